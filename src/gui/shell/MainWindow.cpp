@@ -1,0 +1,83 @@
+#include "gui/shell/MainWindow.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace vellora {
+
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
+{
+    setWindowTitle(QStringLiteral("Vellora 5.9"));
+
+    m_fileMenu = menuBar()->addMenu(QStringLiteral("文件"));
+    m_fileMenu->setObjectName(QStringLiteral("文件"));
+    m_readingMenu = menuBar()->addMenu(QStringLiteral("朗读"));
+    m_readingMenu->setObjectName(QStringLiteral("朗读"));
+    m_editMenu = menuBar()->addMenu(QStringLiteral("编辑"));
+    m_editMenu->setObjectName(QStringLiteral("编辑"));
+    m_otherMenu = menuBar()->addMenu(QStringLiteral("其他"));
+    m_otherMenu->setObjectName(QStringLiteral("其他"));
+
+    auto *base = new QWidget(this);
+    base->setObjectName(QStringLiteral("底盘图片框"));
+    auto *baseLayout = new QVBoxLayout(base);
+    baseLayout->setContentsMargins(4, 4, 4, 2);
+    baseLayout->setSpacing(2);
+
+    m_tabs = new QTabWidget(base);
+    m_tabs->setObjectName(QStringLiteral("高级选择夹"));
+    const QStringList pageTitles = {QStringLiteral("朗读"), QStringLiteral("角色朗读"), QStringLiteral("定时朗读"),
+                                    QStringLiteral("设置"), QStringLiteral("帮助")};
+    for (const QString &title : pageTitles) {
+        auto *page = new QWidget(m_tabs);
+        auto *layout = new QVBoxLayout(page);
+        layout->setContentsMargins(2, 2, 2, 2);
+        m_tabs->addTab(page, title);
+    }
+    m_tabs->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    baseLayout->addWidget(m_tabs);
+
+    m_editorPanel = new QWidget(base);
+    m_editorPanel->setObjectName(QStringLiteral("王朝图片框"));
+    m_editorPanelLayout = new QVBoxLayout(m_editorPanel);
+    m_editorPanelLayout->setContentsMargins(0, 0, 0, 0);
+    m_editorPanelLayout->setSpacing(2);
+    m_editor = new QPlainTextEdit(m_editorPanel);
+    m_editor->setObjectName(QStringLiteral("超级编辑框朗读"));
+    m_editorPanelLayout->addWidget(m_editor, 1);
+    baseLayout->addWidget(m_editorPanel, 1);
+
+    m_statusLabel = new QLabel(base);
+    m_statusLabel->setObjectName(QStringLiteral("透明状态标签"));
+    baseLayout->addWidget(m_statusLabel);
+
+    setCentralWidget(base);
+    resize(700, 451);
+}
+
+QVBoxLayout *MainWindow::pageLayout(Page page) const
+{
+    return qobject_cast<QVBoxLayout *>(m_tabs->widget(page)->layout());
+}
+
+void MainWindow::showStatus(const QString &text)
+{
+    if (m_statusLabel->text() != text)
+        m_statusLabel->setText(text);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    bool accept = false;
+    emit closeRequested(&accept);
+    if (accept)
+        event->accept();
+    else
+        event->ignore();
+}
+
+} // namespace vellora

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QMainWindow>
+
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QTabWidget;
+class QVBoxLayout;
+class QWidget;
+
+namespace vellora {
+
+// The main window's frame: menu bar, the five-page tab control 高级选择夹, the editor
+// panel 王朝图片框 with the editor 超级编辑框朗读, and the status line 透明状态标签.
+// Subsystems add their own controls into the pages and slots exposed here.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    enum Page { ReadingPage = 0, RolePage = 1, TimedPage = 2, SettingsPage = 3, HelpPage = 4 };
+
+    explicit MainWindow(QWidget *parent = nullptr);
+
+    QMenu *fileMenu() const { return m_fileMenu; }
+    QMenu *readingMenu() const { return m_readingMenu; }
+    QMenu *editMenu() const { return m_editMenu; }
+    QMenu *otherMenu() const { return m_otherMenu; }
+
+    QTabWidget *tabs() const { return m_tabs; }
+    // The layout of a tab page; subsystems append their panels to it.
+    QVBoxLayout *pageLayout(Page page) const;
+
+    QWidget *editorPanel() const { return m_editorPanel; }
+    // Editor panel column: [controls above] editor [slots below: page bar, progress bar].
+    QVBoxLayout *editorPanelLayout() const { return m_editorPanelLayout; }
+    QPlainTextEdit *editor() const { return m_editor; }
+
+    QLabel *statusLabel() const { return m_statusLabel; }
+    // Status-line texts carry their own two leading blanks where the program writes them.
+    void showStatus(const QString &text);
+
+signals:
+    // The close box or Alt+F4; the receiver decides (the window stays unless it says otherwise).
+    void closeRequested(bool *accept);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QMenu *m_fileMenu = nullptr;
+    QMenu *m_readingMenu = nullptr;
+    QMenu *m_editMenu = nullptr;
+    QMenu *m_otherMenu = nullptr;
+    QTabWidget *m_tabs = nullptr;
+    QWidget *m_editorPanel = nullptr;
+    QVBoxLayout *m_editorPanelLayout = nullptr;
+    QPlainTextEdit *m_editor = nullptr;
+    QLabel *m_statusLabel = nullptr;
+};
+
+} // namespace vellora
