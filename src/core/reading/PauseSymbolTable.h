@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace vellora {
+
+// One sentence symbol and the pause waited after a sentence it closes.
+struct PauseSymbol {
+    QString symbol;    // a line break is held as "\n" (shown and stored as "回")
+    QString pauseTime; // seconds, as text ("0", "0.5", "2"); not a number counts as 0
+
+    bool operator==(const PauseSymbol &other) const = default;
+};
+
+// Seconds of a pause text; anything that is not a finite number gives 0.
+double pauseSecondsOf(const QString &pauseTime);
+// The same in milliseconds, rounded (1.5 s -> 1500 ms); never negative.
+int pauseMsOf(double seconds);
+
+// The user's sentence symbols, read from sj.ini in the data directory, followed by
+// the three opening tags of the music markers, which are neither shown nor saved.
+class PauseSymbolTable {
+public:
+    static constexpr int SmallChunkSize = 1024;  // the file gave at least one symbol
+    static constexpr int LargeChunkSize = 10240; // the file gave none
+    static constexpr const char *FileName = "sj.ini";
+    // The editor's and the file's stand-in for a line break.
+    static QString lineBreakMark();
+    // The opening tags of the music markers; each is its own paired symbol.
+    static QStringList markerSymbols();
+    static bool isMarkerSymbol(const QString &symbol);
+
+    // Exact bytes of the file written when it is missing and by "恢复停顿符号".
+    static QByteArray defaultFileBytes();
+    static QString filePath(const QString &dataDir);
+    static void writeDefaultFile(const QString &dataDir);
+    // Writes one record per entry, each followed by "\r\n" (the table editor's form).
+    // A "\n" symbol is written as "回"; separators inside a pause text are dropped.
+    static void writeFile(const QString &dataDir, const QList<PauseSymbol> &entries);
+
+    // Parses file text: records split at "<//>", fields at "+\+"; incomplete records skipped.
+    static QList<PauseSymbol> parse(const QString &text);
+    static QByteArray serialize(const QList<PauseSymbol> &entries);
+
+    PauseSymbolTable();
+
+    // LoadPauseSymbols: create the default file when missing, read it, set the chunk
+    // size and append the marker entries.
+    void load(const QString &dataDir);
+    // The same from already parsed entries (no markers in them).
+    void setUserEntries(const QList<PauseSymbol> &entries);
+
+    // Every entry in search order, the three markers last.
+    const QList<PauseSymbol> &entries() const { return m_entries; }
+    // The entries the user sees and saves (without the markers).
+    QList<PauseSymbol> userEntries() const;
+    int chunkSize() const { return m_chunkSize; }
+
+    // Pause text of a symbol ("\n" for the line break), or an empty string when absent.
+    QString pauseOf(const QString &symbol) const;
+
+private:
+    QList<PauseSymbol> m_entries;
+    int m_chunkSize = LargeChunkSize;
+};
+
+} // namespace vellora

@@ -1,0 +1,190 @@
+#include "core/reading/PauseSymbolTable.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vellora;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// The default file in GBK, spelled out byte by byte: 。、；？！… are
+// A1A3 A1A2 A3BB A3BF A3A1 A1AD.
+QByteArray defaultGbkBytes()
+{
+    const QByteArray symbols[] = {"\xA1\xA3", "\xA1\xA2", "\xA3\xBB", "\xA3\xBF", "\xA3\xA1", "\xA1\xAD"};
+    QByteArray bytes;
+    for (int i = 0; i < 6; ++i) {
+        if (i > 0)
+            bytes += "\r\n";
+        bytes += QByteArray("+\\+") + symbols[i] + "+\\+0+\\+<//>";
+    }
+    return bytes;
+}
+
+} // namespace
+
+class PauseSymbolTableTest : public QObject {
+    Q_OBJECT
+private slots:
+    void missingFileIsCreatedWithDefaultBytes();
+    void existingFileIsNotOverwritten();
+    void markersComeLastAndAreNotUserEntries();
+    void parse_data();
+    void parse();
+    void writeAndLoadRoundTrip();
+    void emptyFileGivesLargeChunks();
+    void pauseConversion_data();
+    void pauseConversion();
+    void separatorsInPauseDoNotBreakTheFile();
+};
+
+void PauseSymbolTableTest::missingFileIsCreatedWithDefaultBytes()
+{
+    QTemporaryDir dir;
+    QCOMPARE(PauseSymbolTable::defaultFileBytes(), defaultGbkBytes());
+
+    PauseSymbolTable table;
+    table.load(dir.path());
+    QCOMPARE(readAll(dir.filePath(QStringLiteral("sj.ini"))), defaultGbkBytes());
+    QCOMPARE(table.chunkSize(), 1024);
+    const QList<PauseSymbol> expected{{QStringLiteral("。"), QStringLiteral("0")}, {QStringLiteral("、"), QStringLiteral("0")},
+                                      {QStringLiteral("；"), QStringLiteral("0")}, {QStringLiteral("？"), QStringLiteral("0")},
+                                      {QStringLiteral("！"), QStringLiteral("0")}, {QStringLiteral("…"), QStringLiteral("0")}};
+    QCOMPARE(table.userEntries(), expected);
+}
+
+void PauseSymbolTableTest::existingFileIsNotOverwritten()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sj.ini"));
+    // "+\+，+\+1.5+\+<//>" in GBK (， is A3AC).
+    const QByteArray bytes("+\\+\xA3\xAC+\\+1.5+\\+<//>");
+    writeAll(path, bytes);
+    PauseSymbolTable table;
+    table.load(dir.path());
+    QCOMPARE(readAll(path), bytes);
+    QCOMPARE(table.userEntries(), (QList<PauseSymbol>{{QStringLiteral("，"), QStringLiteral("1.5")}}));
+    QCOMPARE(table.pauseOf(QStringLiteral("，")), QStringLiteral("1.5"));
+}
+
+void PauseSymbolTableTest::markersComeLastAndAreNotUserEntries()
+{
+    PauseSymbolTable table;
+    table.setUserEntries({{QStringLiteral("。"), QStringLiteral("1")}});
+    const QList<PauseSymbol> all{{QStringLiteral("。"), QStringLiteral("1")},
+                                 {QStringLiteral("[*mp3]"), QStringLiteral("0")},
+                                 {QStringLiteral("[-mp3]"), QStringLiteral("0")},
+                                 {QStringLiteral("[+mp3]"), QStringLiteral("0")}};
+    QCOMPARE(table.entries(), all);
+    QCOMPARE(table.userEntries().size(), 1);
+    QVERIFY(PauseSymbolTable::isMarkerSymbol(QStringLiteral("[+mp3]")));
+    QVERIFY(!PauseSymbolTable::isMarkerSymbol(QStringLiteral("。")));
+}
+
+void PauseSymbolTableTest::parse_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("symbols"); // symbol=pause
+    QTest::newRow("records with and without line breaks")
+        << QStringLiteral("+\\+。+\\+0+\\+<//>\r\n+\\+！+\\+2+\\+<//>")
+        << QStringList{QStringLiteral("。=0"), QStringLiteral("！=2")};
+    QTest::newRow("回 is the line break") << QStringLiteral("+\\+回+\\+0.5+\\+<//>\r\n")
+                                          << QStringList{QStringLiteral("\n=0.5")};
+    QTest::newRow("missing pause skipped")
+        << QStringLiteral("+\\+。+\\++\\+<//>+\\+、+\\+1+\\+<//>") << QStringList{QStringLiteral("、=1")};
+    QTest::newRow("missing symbol skipped") << QStringLiteral("+\\++\\+1+\\+<//>") << QStringList{};
+    QTest::newRow("too few parts skipped") << QStringLiteral("+\\+。<//>garbage<//>") << QStringList{};
+    QTest::newRow("pause that is not a number is kept as text")
+        << QStringLiteral("+\\+。+\\+abc+\\+<//>") << QStringList{QStringLiteral("。=abc")};
+    QTest::newRow("empty") << QString() << QStringList{};
+}
+
+void PauseSymbolTableTest::parse()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, symbols);
+    QStringList got;
+    for (const PauseSymbol &e : PauseSymbolTable::parse(text))
+        got << e.symbol + QLatin1Char('=') + e.pauseTime;
+    QCOMPARE(got, symbols);
+}
+
+void PauseSymbolTableTest::writeAndLoadRoundTrip()
+{
+    QTemporaryDir dir;
+    const QList<PauseSymbol> entries{{QStringLiteral("。"), QStringLiteral("1.5")},
+                                     {QStringLiteral("\n"), QStringLiteral("0")},
+                                     {QStringLiteral("?"), QStringLiteral("2")}};
+    PauseSymbolTable::writeFile(dir.path(), entries);
+    // Each record ends with \r\n; the line break is stored as 回 (BBD8 in GBK).
+    QCOMPARE(readAll(PauseSymbolTable::filePath(dir.path())),
+             QByteArray("+\\+\xA1\xA3+\\+1.5+\\+<//>\r\n+\\+\xBB\xD8+\\+0+\\+<//>\r\n+\\+?+\\+2+\\+<//>\r\n"));
+    PauseSymbolTable table;
+    table.load(dir.path());
+    QCOMPARE(table.userEntries(), entries);
+    QCOMPARE(table.pauseOf(QStringLiteral("\n")), QStringLiteral("0"));
+}
+
+void PauseSymbolTableTest::emptyFileGivesLargeChunks()
+{
+    QTemporaryDir dir;
+    PauseSymbolTable::writeFile(dir.path(), {});
+    QCOMPARE(readAll(PauseSymbolTable::filePath(dir.path())), QByteArray());
+    PauseSymbolTable table;
+    table.load(dir.path());
+    QCOMPARE(table.chunkSize(), 10240);
+    QVERIFY(table.userEntries().isEmpty());
+    QCOMPARE(table.entries().size(), 3); // only the markers
+}
+
+void PauseSymbolTableTest::pauseConversion_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("ms");
+    QTest::newRow("1.5 s") << QStringLiteral("1.5") << 1500;
+    QTest::newRow("0") << QStringLiteral("0") << 0;
+    QTest::newRow("blanks around") << QStringLiteral(" 2 ") << 2000;
+    QTest::newRow("0.57 rounds, not truncates") << QStringLiteral("0.57") << 570;
+    QTest::newRow("not a number") << QStringLiteral("abc") << 0;
+    QTest::newRow("empty") << QString() << 0;
+    QTest::newRow("negative waits nothing") << QStringLiteral("-1") << 0;
+    QTest::newRow("nan") << QStringLiteral("nan") << 0;
+    QTest::newRow("huge is capped") << QStringLiteral("1e12") << INT_MAX;
+}
+
+void PauseSymbolTableTest::pauseConversion()
+{
+    QFETCH(QString, text);
+    QFETCH(int, ms);
+    QCOMPARE(pauseMsOf(pauseSecondsOf(text)), ms);
+}
+
+void PauseSymbolTableTest::separatorsInPauseDoNotBreakTheFile()
+{
+    QTemporaryDir dir;
+    PauseSymbolTable::writeFile(dir.path(), {{QStringLiteral("。"), QStringLiteral("1<//>+\\+2")},
+                                             {QStringLiteral("！"), QStringLiteral("3")}});
+    PauseSymbolTable table;
+    table.load(dir.path());
+    QCOMPARE(table.userEntries(), (QList<PauseSymbol>{{QStringLiteral("。"), QStringLiteral("12")},
+                                                      {QStringLiteral("！"), QStringLiteral("3")}}));
+}
+
+QTEST_GUILESS_MAIN(PauseSymbolTableTest)
+#include "tst_pausesymboltable.moc"
