@@ -27,6 +27,7 @@ public:
     void setText(const QString &key, const QString &value);
     void setInteger(const QString &key, int value);
     void setFlag(const QString &key, bool value);
+    void setReal(const QString &key, double value);
 
     // Memory only (used by LoadSettings and by tests).
     void setInMemory(const QString &key, const QString &value);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/shell/ProfileFile.h"
+
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace vellora {
 
@@ -11,6 +14,8 @@ namespace vellora {
 // Every write replaces the file atomically; failures are silently ignored.
 class SettingsStore {
 public:
+    static inline const QString Section = QStringLiteral("ini");
+
     explicit SettingsStore(QString filePath);
 
     const QString &filePath() const { return m_filePath; }
@@ -26,6 +31,12 @@ public:
     QString read(const QString &section, const QString &key, const QString &defaultValue) const;
     void write(const QString &section, const QString &key, const QString &value);
     QStringList sectionNames() const;
+
+    // The whole file parsed once, for reading many keys in one go.
+    ProfileFile load() const;
+    // Replaces the file's bytes atomically (temporary file, then rename), so a crash or
+    // a full disk never leaves a cut-off file. Returns false when nothing was written.
+    bool replaceContents(const QByteArray &bytes) const;
 
 private:
     QString m_filePath;

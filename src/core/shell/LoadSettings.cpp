@@ -1,0 +1,47 @@
+#include "core/shell/LoadSettings.h"
+
+#include "core/common/GbkCodec.h"
+#include "core/common/TextNumber.h"
+#include "core/shell/DataPaths.h"
+#include "core/shell/Settings.h"
+#include "core/shell/SettingsStore.h"
+#include "core/shell/SettingsTable.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace vellora {
+
+QByteArray firstStartSettingsBytes()
+{
+    return GbkCodec::encode(QStringLiteral("[ini]\r\n皮肤名称=新浪"));
+}
+
+void LoadSettings(const DataPaths &paths, const SettingsStore &store, Settings &settings)
+{
+    QDir().mkpath(paths.dataDir);
+    if (!QFileInfo::exists(store.filePath()))
+        store.replaceContents(firstStartSettingsBytes());
+
+    const ProfileFile file = store.load();
+    // Byte for byte "ini": a section spelt otherwise does not count as the settings.
+    if (!file.sectionNames().contains(SettingsStore::Section, Qt::CaseSensitive))
+        return;
+
+    for (const SettingDefinition &definition : settingsTable()) {
+        QString fallback = definition.defaultValue;
+        if (definition.key == setting_keys::CaptureFolder)
+            fallback = paths.dataDir + QStringLiteral("/ntxt");
+        QString value = file.value(SettingsStore::Section, definition.key, fallback);
+        if (definition.kind == SettingKind::Integer || definition.kind == SettingKind::Colour) {
+            int number = truncatedInteger(value);
+            if (definition.key == setting_keys::RoleCount)
+                number = std::clamp(number, 2, 99);
+            value = QString::number(number);
+        }
+        settings.setInMemory(definition.key, value);
+    }
+}
+
+} // namespace vellora

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+
+namespace vellora {
+
+class Settings;
+class SettingsStore;
+struct DataPaths;
+
+// The bytes of a first-start ini.ini: "[ini]\r\n皮肤名称=新浪" in GBK, no final line break.
+QByteArray firstStartSettingsBytes();
+
+// Creates DataDir and a first-start ini.ini when missing, then reads every key of the
+// settings table into `settings` (integers converted, "角色数量" clamped to 2..99).
+// A file without a section named exactly "ini" leaves `settings` untouched.
+void LoadSettings(const DataPaths &paths, const SettingsStore &store, Settings &settings);
+
+} // namespace vellora

@@ -1,0 +1,394 @@
+#include "core/common/GbkCodec.h"
+#include "core/shell/DataPaths.h"
+#include "core/shell/LoadSettings.h"
+#include "core/shell/Settings.h"
+#include "core/shell/SettingsStore.h"
+#include "core/shell/SettingsTable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <unistd.h>
+
+using namespace vellora;
+
+namespace {
+
+QByteArray gbk(const QString &text)
+{
+    return GbkCodec::encode(text);
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+DataPaths pathsIn(const QString &dir)
+{
+    DataPaths paths;
+    paths.exeDir = dir;
+    paths.dataDir = dir + QStringLiteral("/Velloraini");
+    return paths;
+}
+
+} // namespace
+
+class TestSettings : public QObject {
+    Q_OBJECT
+private slots:
+    void firstStartWritesExactBytesAndDefaults()
+    {
+        QTemporaryDir tmp;
+        const DataPaths paths = pathsIn(tmp.path());
+        SettingsStore store(paths.iniFile());
+        Settings settings(&store);
+        LoadSettings(paths, store, settings);
+
+        QVERIFY(QFileInfo(paths.dataDir).isDir());
+        const QByteArray expected = QByteArray("[ini]\r\n") + QByteArray::fromHex("c6a4b7f4c3fbb3c6") + "="
+            + QByteArray::fromHex("d0c2c0cb");
+        QCOMPARE(readBytes(paths.iniFile()), expected);
+
+        for (const SettingDefinition &definition : settingsTable()) {
+            if (definition.key == setting_keys::SkinName || definition.key == setting_keys::CaptureFolder)
+                continue;
+            QString expectedValue = definition.defaultValue;
+            if (definition.kind == SettingKind::Integer || definition.kind == SettingKind::Colour)
+                expectedValue = QString::number(definition.defaultValue.toInt());
+            QCOMPARE(settings.text(definition.key), expectedValue);
+        }
+        QCOMPARE(settings.text(setting_keys::SkinName), QStringLiteral("新浪"));
+        QCOMPARE(settings.text(setting_keys::CaptureFolder), paths.dataDir + QStringLiteral("/ntxt"));
+        QCOMPARE(settings.real(setting_keys::SubtitleSpeed), 2.5);
+        QCOMPARE(settings.integer(setting_keys::RoleCount), 6);
+        QCOMPARE(settings.integer(QStringLiteral("a打开上次未读完文件为")), -1);
+        QVERIFY(settings.flag(setting_keys::MainWindowVisible));
+    }
+
+    void existingFileWithoutKeyGivesTableDefault()
+    {
+        QTemporaryDir tmp;
+        const DataPaths paths = pathsIn(tmp.path());
+        QDir().mkpath(paths.dataDir);
+        writeBytes(paths.iniFile(), "[ini]\r\n");
+        SettingsStore store(paths.iniFile());
+        Settings settings;
+        LoadSettings(paths, store, settings);
+        QCOMPARE(settings.text(setting_keys::SkinName), QStringLiteral("abc"));
+    }
+
+    void fileWithoutIniSectionKeepsBuiltInValues_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("empty file") << QByteArray();
+        QTest::newRow("other section") << gbk(QStringLiteral("[other]\r\n程序主界面可视=真\r\n"));
+        QTest::newRow("keys before any section") << gbk(QStringLiteral("程序主界面可视=真\r\n"));
+        QTest::newRow("section spelt INI") << gbk(QStringLiteral("[INI]\r\n程序主界面可视=真\r\n"));
+    }
+    void fileWithoutIniSectionKeepsBuiltInValues()
+    {
+        QFETCH(QByteArray, content);
+        QTemporaryDir tmp;
+        const DataPaths paths = pathsIn(tmp.path());
+        QDir().mkpath(paths.dataDir);
+        writeBytes(paths.iniFile(), content);
+        SettingsStore store(paths.iniFile());
+        Settings settings;
+        LoadSettings(paths, store, settings);
+        for (const SettingDefinition &definition : settingsTable()) {
+            QVERIFY2(!settings.contains(definition.key), qPrintable(definition.key));
+            QCOMPARE(settings.text(definition.key), QString());
+            QCOMPARE(settings.integer(definition.key), 0);
+        }
+        QVERIFY(!settings.flag(setting_keys::MainWindowVisible));
+        QCOMPARE(readBytes(paths.iniFile()), content);
+    }
+
+    void loadConvertsValues_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("loaded");
+        QTest::newRow("role count below range") << "角色数量" << "1" << "2";
+        QTest::newRow("role count above range") << "角色数量" << "150" << "99";
+        QTest::newRow("role count negative") << "角色数量" << "-7" << "2";
+        QTest::newRow("role count inside") << "角色数量" << "12" << "12";
+        QTest::newRow("integer truncated") << "音量" << "55.9" << "55";
+        QTest::newRow("negative truncated toward zero") << "语速" << "-3.7" << "-3";
+        QTest::newRow("integer leading number") << "音量" << "80abc" << "80";
+        QTest::newRow("integer not a number") << "音量" << "abc" << "0";
+        QTest::newRow("integer present but empty") << "音量" << "" << "0";
+        QTest::newRow("real keeps fraction") << "字幕速度" << "3.75" << "3.75";
+        QTest::newRow("text present but empty") << "皮肤名称" << "" << "";
+        QTest::newRow("flag stays text") << "窗口总在最前" << "abc" << "abc";
+        QTest::newRow("colour as number") << "编辑器背景颜色" << "255" << "255";
+    }
+    void loadConvertsValues()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, stored);
+        QFETCH(QString, loaded);
+        QTemporaryDir tmp;
+        const DataPaths paths = pathsIn(tmp.path());
+        QDir().mkpath(paths.dataDir);
+        writeBytes(paths.iniFile(), gbk(QStringLiteral("[ini]\r\n%1=%2\r\n").arg(key, stored)));
+        SettingsStore store(paths.iniFile());
+        Settings settings;
+        LoadSettings(paths, store, settings);
+        QCOMPARE(settings.text(key), loaded);
+    }
+
+    void flagRules_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("scroll abc is true") << "允许滚屏" << "abc" << true;
+        QTest::newRow("scroll empty is true") << "允许滚屏" << "" << true;
+        QTest::newRow("scroll false") << "允许滚屏" << "假" << false;
+        QTest::newRow("wrap abc is true") << "换行" << "abc" << true;
+        QTest::newRow("wrap false") << "换行" << "假" << false;
+        QTest::newRow("visible abc is false") << "程序主界面可视" << "abc" << false;
+        QTest::newRow("visible true") << "程序主界面可视" << "真" << true;
+        QTest::newRow("visible empty") << "程序主界面可视" << "" << false;
+    }
+    void flagRules()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(bool, expected);
+        Settings settings;
+        settings.setInMemory(key, value);
+        QCOMPARE(settings.flag(key), expected);
+    }
+
+    void profileLookupRules_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected");
+        const QString absent = QStringLiteral("<absent>");
+        QTest::newRow("blanks around stored name") << gbk("[ini]\r\n  字幕字体名称 \t= 黑体 \r\n") << "字幕字体名称" << "黑体";
+        QTest::newRow("blanks around asked name") << gbk("[ini]\r\n字幕字体名称=楷体\r\n") << "字幕字体名称 " << "楷体";
+        QTest::newRow("letter case of key") << gbk("[ini]\r\nCtrl键输入角色名称=真\r\n") << "CTRL键输入角色名称" << "真";
+        QTest::newRow("letter case and blanks of section") << gbk("[ Ini ]\r\nmp3大小=3\r\n") << "mp3大小" << "3";
+        QTest::newRow("present but empty") << gbk("[ini]\r\n初始目录=\r\n") << "初始目录" << "";
+        QTest::newRow("absent gives default") << gbk("[ini]\r\n初始目录=x\r\n") << "音量" << absent;
+        QTest::newRow("first of duplicate keys") << gbk("[ini]\r\n音量=1\r\n音量=2\r\n") << "音量" << "1";
+        QTest::newRow("key in other section not seen") << gbk("[ini]\r\n[x]\r\n音量=5\r\n") << "音量" << absent;
+        QTest::newRow("LF-only lines") << gbk("[ini]\n音量=7\n") << "音量" << "7";
+        QTest::newRow("value with equals sign") << gbk("[ini]\r\n编码率=a=b\r\n") << "编码率" << "a=b";
+        QTest::newRow("ideographic space kept") << gbk("[ini]\r\nx=\u3000y\r\n") << "x" << "\u3000y";
+    }
+    void profileLookupRules()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath(QStringLiteral("ini.ini"));
+        writeBytes(path, content);
+        SettingsStore store(path);
+        QCOMPARE(store.read(key, QStringLiteral("<absent>")), expected);
+    }
+
+    void valueIsCutAt10239Bytes()
+    {
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath(QStringLiteral("ini.ini"));
+        // 5,120 two-byte characters = 10,240 bytes: the last one does not fit.
+        const QString longValue(5120, QChar(u'汉'));
+        writeBytes(path, gbk(QStringLiteral("[ini]\r\nk=")) + gbk(longValue) + "\r\n");
+        SettingsStore store(path);
+        const QString read = store.read(QStringLiteral("k"));
+        QCOMPARE(read.size(), 5119);
+        QCOMPARE(gbk(read).size(), 10238);
+        writeBytes(path, "[ini]\r\nk=" + QByteArray(12000, 'a') + "\r\n");
+        QCOMPARE(store.read(QStringLiteral("k")).size(), 10239);
+    }
+
+    void writeAddressesSameKeyWithBlanks()
+    {
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath(QStringLiteral("ini.ini"));
+        writeBytes(path, gbk(QStringLiteral("[ini]\r\n皮肤名称=新浪\r\n字幕字体名称=黑体\r\n")));
+        SettingsStore store(path);
+        store.write(QStringLiteral("字幕字体名称 "), QStringLiteral("楷体"));
+        QCOMPARE(readBytes(path), gbk(QStringLiteral("[ini]\r\n皮肤名称=新浪\r\n字幕字体名称=楷体\r\n")));
+        QCOMPARE(store.read(QStringLiteral("字幕字体名称")), QStringLiteral("楷体"));
+    }
+
+    void writeKeepsOtherBytesAndAddsKeys()
+    {
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath(QStringLiteral("ini.ini"));
+        writeBytes(path, firstStartSettingsBytes());
+        SettingsStore store(path);
+        store.write(QStringLiteral("音量"), 80);
+        store.writeFlag(QStringLiteral("窗口总在最前"), true);
+        QCOMPARE(readBytes(path), gbk(QStringLiteral("[ini]\r\n皮肤名称=新浪\r\n音量=80\r\n窗口总在最前=真\r\n")));
+
+        // A new key joins its own section, before the next one and its blank separator.
+        writeBytes(path, gbk(QStringLiteral("[ini]\r\na=1\r\n\r\n[x]\r\nb=2\r\n")));
+        store.write(QStringLiteral("c"), QStringLiteral("3"));
+        store.write(QStringLiteral("y"), QStringLiteral("n"), QStringLiteral("4"));
+        QCOMPARE(readBytes(path), QByteArray("[ini]\r\na=1\r\nc=3\r\n\r\n[x]\r\nb=2\r\n[y]\r\nn=4\r\n"));
+    }
+
+    void writeCreatesMissingFileAndSection()
+    {
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath(QStringLiteral("ini.ini"));
+        SettingsStore store(path);
+        store.write(QStringLiteral("音量"), QStringLiteral("9"));
+        QCOMPARE(readBytes(path), gbk(QStringLiteral("[ini]\r\n音量=9\r\n")));
+    }
+
+    void lineBreakInValueCannotForgeKeys()
+    {
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath(QStringLiteral("ini.ini"));
+        SettingsStore store(path);
+        store.write(QStringLiteral("初始目录"), QStringLiteral("a\r\n音量=0"));
+        QCOMPARE(store.read(QStringLiteral("音量"), QStringLiteral("<absent>")), QStringLiteral("<absent>"));
+        QCOMPARE(store.read(QStringLiteral("初始目录")), QStringLiteral("a  音量=0"));
+    }
+
+    void everyKeyRoundTripsThroughGbk()
+    {
+        QTemporaryDir tmp;
+        const DataPaths paths = pathsIn(tmp.path());
+        SettingsStore store(paths.iniFile());
+        Settings writer(&store);
+        LoadSettings(paths, store, writer);
+        const auto valueFor = [](const SettingDefinition &d, int i) {
+            switch (d.kind) {
+            case SettingKind::Integer:
+            case SettingKind::Colour:
+                return QString::number(2 + i % 90); // inside the role-count range
+            case SettingKind::Real:
+                return QStringLiteral("4.25");
+            case SettingKind::Flag:
+            case SettingKind::LenientFlag:
+                return i % 2 ? QStringLiteral("真") : QStringLiteral("假");
+            case SettingKind::Text:
+                break;
+            }
+            return QStringLiteral("文本%1 ü €𠀀").arg(i);
+        };
+        const auto &table = settingsTable();
+        for (int i = 0; i < table.size(); ++i)
+            writer.setText(table[i].key, valueFor(table[i], i));
+
+        const QByteArray bytes = readBytes(paths.iniFile());
+        QVERIFY(!bytes.contains("\xEF\xBF\xBD"));
+        QVERIFY(bytes.contains(gbk(QStringLiteral("程序主界面可视="))));
+        QVERIFY(!bytes.contains("\r\r") && !bytes.contains("\n\n"));
+
+        Settings reader;
+        LoadSettings(paths, store, reader);
+        for (int i = 0; i < table.size(); ++i)
+            QCOMPARE(reader.text(table[i].key), valueFor(table[i], i));
+    }
+
+    void setterWritesThroughAndTypedReadsFollow()
+    {
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath(QStringLiteral("ini.ini"));
+        SettingsStore store(path);
+        Settings settings(&store);
+        settings.setInteger(QStringLiteral("音量"), 42);
+        settings.setFlag(QStringLiteral("窗口总在最前"), false);
+        settings.setReal(setting_keys::SubtitleSpeed, 3.5);
+        QCOMPARE(settings.integer(QStringLiteral("音量")), 42);
+        QVERIFY(!settings.flag(QStringLiteral("窗口总在最前")));
+        QCOMPARE(store.read(QStringLiteral("音量")), QStringLiteral("42"));
+        QCOMPARE(store.read(QStringLiteral("窗口总在最前")), QStringLiteral("假"));
+        QCOMPARE(store.read(setting_keys::SubtitleSpeed), QStringLiteral("3.5"));
+    }
+
+    void failedWriteLeavesFileIntactAndMemoryInForce()
+    {
+        QTemporaryDir tmp;
+        const QString dir = tmp.filePath(QStringLiteral("data"));
+        QDir().mkpath(dir);
+        const QString path = dir + QStringLiteral("/ini.ini");
+        const QByteArray before = gbk(QStringLiteral("[ini]\r\n音量=50\r\n"));
+        writeBytes(path, before);
+        QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        const bool rootIgnoresModes = ::geteuid() == 0;
+        if (rootIgnoresModes) {
+            QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QSKIP("running as root: directory modes do not stop writes");
+        }
+        SettingsStore store(path);
+        Settings settings(&store);
+        settings.setInteger(QStringLiteral("音量"), 90);
+        QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QCOMPARE(readBytes(path), before);
+        QCOMPARE(settings.integer(QStringLiteral("音量")), 90);
+    }
+
+    void failedWriteUnderRegularFileChangesNothing()
+    {
+        // The file's folder is itself a file: no temporary file can be made beside it.
+        QTemporaryDir tmp;
+        const QString blocker = tmp.filePath(QStringLiteral("blocker"));
+        writeBytes(blocker, "not a folder");
+        SettingsStore store(blocker + QStringLiteral("/ini.ini"));
+        Settings settings(&store);
+        settings.setText(QStringLiteral("皮肤名称"), QStringLiteral("abc"));
+        QCOMPARE(readBytes(blocker), QByteArray("not a folder"));
+        QCOMPARE(settings.text(QStringLiteral("皮肤名称")), QStringLiteral("abc"));
+    }
+
+    void dataPathsChoice_data()
+    {
+        QTest::addColumn<QString>("commandLine");
+        QTest::addColumn<QString>("environment");
+        QTest::addColumn<bool>("exeWritable");
+        QTest::addColumn<QString>("xdgDataHome");
+        QTest::addColumn<QString>("dataDir");
+        QTest::addColumn<QString>("explicitDir");
+        QTest::newRow("beside executable") << "" << "" << true << "" << "/opt/v/Velloraini" << "";
+        QTest::newRow("command line wins") << "/d/cli" << "/d/env" << true << "" << "/d/cli" << "/d/cli";
+        QTest::newRow("environment") << "" << "/d/env/" << false << "/x" << "/d/env" << "/d/env";
+        QTest::newRow("read-only exe dir, XDG") << "" << "" << false << "/x/share" << "/x/share/vellora/Velloraini" << "";
+        QTest::newRow("read-only exe dir, no XDG") << "" << "" << false << "" << "/home/u/.local/share/vellora/Velloraini" << "";
+        QTest::newRow("relative XDG ignored") << "" << "" << false << "rel" << "/home/u/.local/share/vellora/Velloraini" << "";
+    }
+    void dataPathsChoice()
+    {
+        QFETCH(QString, commandLine);
+        QFETCH(QString, environment);
+        QFETCH(bool, exeWritable);
+        QFETCH(QString, xdgDataHome);
+        QFETCH(QString, dataDir);
+        QFETCH(QString, explicitDir);
+        DataDirInputs inputs;
+        inputs.exeDir = QStringLiteral("/opt/v");
+        inputs.commandLineDir = commandLine;
+        inputs.environmentDir = environment;
+        inputs.exeDirWritable = exeWritable;
+        inputs.xdgDataHome = xdgDataHome;
+        inputs.homeDir = QStringLiteral("/home/u");
+        const DataPaths paths = resolveDataPaths(inputs);
+        QCOMPARE(paths.exeDir, QStringLiteral("/opt/v"));
+        QCOMPARE(paths.dataDir, dataDir);
+        QCOMPARE(paths.explicitDataDir, explicitDir);
+        QCOMPARE(paths.iniFile(), dataDir + QStringLiteral("/ini.ini"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettings)
+#include "tst_settings.moc"
