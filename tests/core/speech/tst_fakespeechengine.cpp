@@ -159,5 +159,5 @@ void TestFakeSpeechEngine::createPicksChineseVoice()
     QCOMPARE(engine.currentVoice(), QStringLiteral("粤语 中文 (Cantonese)"));
 }
 
-QTEST_GUILESS_MAIN(TestFakeSpeechEngine)
+QObject *createFakeSpeechEngineTest() { return new TestFakeSpeechEngine; }
 #include "tst_fakespeechengine.moc"

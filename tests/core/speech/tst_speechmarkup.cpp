@@ -1,0 +1,98 @@
+#include "core/reading/SpeechMarkup.h"
+
+#include <QTest>
+
+using namespace vellora;
+using Item = SpeechMarkupItem;
+using Items = QList<SpeechMarkupItem>;
+
+Q_DECLARE_METATYPE(Items)
+
+namespace {
+Item text(const QString &t) { return {Item::Text, t, 0, false}; }
+Item voice(const QString &name) { return {Item::Voice, name, 0, false}; }
+Item volume(int v) { return {Item::Volume, {}, v, false}; }
+Item rate(int r) { return {Item::Rate, {}, r, false}; }
+Item silence(int ms) { return {Item::Silence, {}, ms, false}; }
+} // namespace
+
+class TestSpeechMarkup : public QObject {
+    Q_OBJECT
+private slots:
+    void parses_data();
+    void parses();
+    void detectsMarkupLikeSapi_data();
+    void detectsMarkupLikeSapi();
+};
+
+void TestSpeechMarkup::parses_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<Items>("expected");
+
+    QTest::newRow("plain") << QStringLiteral("你好 world") << Items{text(QStringLiteral("你好 world"))};
+    QTest::newRow("empty") << QString() << Items{};
+    QTest::newRow("voice switch as the program writes it")
+        << QStringLiteral("<voice required=\"NAME=Chinese Mandarin 中文普通话\"/><volume level=\"80\"/><rate absspeed=\"-3\"/>你好"
+                          "<voice required=\"NAME=English - America\"/><volume level=\"100\"/><rate absspeed=\"2\"/>Hello")
+        << Items{voice(QStringLiteral("Chinese Mandarin 中文普通话")), volume(80), rate(-3), text(QStringLiteral("你好")),
+                 voice(QStringLiteral("English - America")), volume(100), rate(2), text(QStringLiteral("Hello"))};
+    QTest::newRow("silence") << QStringLiteral("好。<silence msec=\"500\"/>再见")
+                             << Items{text(QStringLiteral("好。")), silence(500), text(QStringLiteral("再见"))};
+    QTest::newRow("zero silence skipped") << QStringLiteral("a<silence msec=\"0\"/>b") << Items{text(QStringLiteral("ab"))};
+    QTest::newRow("stray less-than") << QStringLiteral("a < b <c") << Items{text(QStringLiteral("a < b <c"))};
+    QTest::newRow("less-than before a tag") << QStringLiteral("1<2<silence msec=\"10\"/>")
+                                            << Items{text(QStringLiteral("1<2")), silence(10)};
+    QTest::newRow("stray ampersand") << QStringLiteral("R&D & co") << Items{text(QStringLiteral("R&D & co"))};
+    QTest::newRow("entities") << QStringLiteral("&lt;a&gt; &amp; &quot;b&quot; &#20320;&#x597D;")
+                              << Items{text(QStringLiteral("<a> & \"b\" 你好"))};
+    QTest::newRow("unknown element is text") << QStringLiteral("《<三国演义>》<b>x</b>")
+                                             << Items{text(QStringLiteral("《<三国演义>》<b>x</b>"))};
+    QTest::newRow("other sapi elements skipped") << QStringLiteral("<?xml version=\"1.0\"?><pitch middle=\"5\">hi</pitch><!-- c -->")
+                                                 << Items{text(QStringLiteral("hi"))};
+    QTest::newRow("attribute case and quotes") << QStringLiteral("<VOLUME LEVEL='30'/>x") << Items{volume(30), text(QStringLiteral("x"))};
+    QTest::newRow("values clamped") << QStringLiteral("<volume level=\"150\"/><rate absspeed=\"-20\"/>")
+                                    << Items{volume(100), rate(-10)};
+    QTest::newRow("bad number ignored") << QStringLiteral("<rate absspeed=\"fast\"/>x") << Items{text(QStringLiteral("x"))};
+    QTest::newRow("voice with more attributes") << QStringLiteral("<voice required=\"Gender=Female;Name=Xiao\"/>")
+                                                << Items{voice(QStringLiteral("Xiao"))};
+    QTest::newRow("scoped elements restore")
+        << QStringLiteral("<volume level=\"20\"/>a<volume level=\"50\">b</volume>c<rate absspeed=\"3\">d</rate>")
+        << Items{volume(20), text(QStringLiteral("a")), volume(50), text(QStringLiteral("b")), volume(20),
+                 text(QStringLiteral("c")), rate(3), text(QStringLiteral("d")), Item{Item::Rate, {}, 0, true}};
+    QTest::newRow("scoped voice back to engine voice")
+        << QStringLiteral("<voice required=\"NAME=X\">a</voice>b") << Items{voice(QStringLiteral("X")), text(QStringLiteral("a")),
+                                                                             voice(QString()), text(QStringLiteral("b"))};
+    QTest::newRow("unclosed tag is text") << QStringLiteral("<silence msec=\"5\"") << Items{text(QStringLiteral("<silence msec=\"5\""))};
+}
+
+void TestSpeechMarkup::parses()
+{
+    QFETCH(QString, markup);
+    QFETCH(Items, expected);
+    const Items items = parseSpeechMarkup(markup);
+    if (items != expected) {
+        for (const Item &item : items)
+            qWarning() << item.kind << item.text << item.value << item.reset;
+    }
+    QCOMPARE(items, expected);
+}
+
+void TestSpeechMarkup::detectsMarkupLikeSapi_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("markup");
+    QTest::newRow("tag first") << QStringLiteral("  <silence msec=\"1\"/>") << true;
+    QTest::newRow("text first") << QStringLiteral("a <b>") << false;
+    QTest::newRow("empty") << QString() << false;
+}
+
+void TestSpeechMarkup::detectsMarkupLikeSapi()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, markup);
+    QCOMPARE(looksLikeSpeechMarkup(text), markup);
+}
+
+QObject *createSpeechMarkupTest() { return new TestSpeechMarkup; }
+#include "tst_speechmarkup.moc"
