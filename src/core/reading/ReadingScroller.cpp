@@ -1,0 +1,71 @@
+#include "core/reading/ReadingScroller.h"
+
+#include "core/reading/ReadingEditor.h"
+#include "core/shell/Settings.h"
+
+namespace vellora {
+
+void ReadingScroller::loadFromSettings()
+{
+    m_scrollRow = m_settings.integer(QStringLiteral("滚动行数"));
+}
+
+bool ReadingScroller::scrollingAllowed() const
+{
+    return m_settings.flag(QStringLiteral("允许滚屏"));
+}
+
+ReadingScroller::Style ReadingScroller::style() const
+{
+    const QString text = m_settings.text(QStringLiteral("被朗读文本自动居中位置显示"));
+    if (text == QStringLiteral("自"))
+        return Style::AtBottom;
+    if (text == QStringLiteral("真"))
+        return Style::Centre;
+    return Style::AtRow;
+}
+
+int ReadingScroller::rows() const
+{
+    const int lineHeight = m_editor.lineHeight();
+    return lineHeight > 0 ? m_editor.viewportHeight() / lineHeight : 0;
+}
+
+void ReadingScroller::follow(int value, int selectedLength)
+{
+    if (!scrollingAllowed())
+        return;
+    const int a = m_editor.lineOfPosition(value);
+    const int e = m_editor.lineOfPosition(value + selectedLength);
+    const int span = e - a;
+    const int top = m_editor.firstVisibleLine();
+    const int rowCount = rows();
+
+    switch (style()) {
+    case Style::Centre:
+        m_scrollRow = (rowCount - span) / 2;
+        m_editor.scrollLines(a - top - m_scrollRow);
+        break;
+    case Style::AtRow:
+        m_editor.scrollLines(a - top - m_scrollRow);
+        break;
+    case Style::AtBottom:
+        m_scrollRow = rowCount;
+        if (e >= top + rowCount)
+            m_editor.scrollLines(rowCount - span);
+        // Judged on the lines as they were before that scroll.
+        if (a > top + m_scrollRow || a + span < top)
+            jumpTo(value, selectedLength);
+        break;
+    }
+}
+
+void ReadingScroller::jumpTo(int value, int selectedLength)
+{
+    const int a = m_editor.lineOfPosition(value);
+    const int span = m_editor.lineOfPosition(value + selectedLength) - a;
+    m_scrollRow = span;
+    m_editor.scrollLines(a - m_editor.firstVisibleLine() - span);
+}
+
+} // namespace vellora

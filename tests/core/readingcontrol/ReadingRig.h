@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/reading/PauseSymbolTable.h"
+#include "core/reading/ReadingCommands.h"
+#include "core/reading/ReadingController.h"
+#include "core/shell/Settings.h"
+#include "core/shell/SettingsTable.h"
+#include "fakes/FakeClock.h"
+#include "fakes/FakeReadingView.h"
+#include "fakes/FakeSpeechEngine.h"
+
+#include <memory>
+
+namespace vellora::test {
+
+// The reading control on fakes: an editor, a panel, two engines that speak every
+// utterance in 100 ms, settings at their defaults, the default sentence symbols.
+struct ReadingRig {
+    FakeClock clock;
+    FakeSpeechEngine mainEngine{clock};
+    FakeSpeechEngine secondEngine{clock};
+    Settings settings;
+    PauseSymbolTable table;
+    FakeReadingEditor editor;
+    FakeReadingPanel panel;
+    std::unique_ptr<ReadingController> reading;
+    std::unique_ptr<ReadingCommands> commands;
+    int documentsEnded = 0;
+
+    static QList<PauseSymbol> defaultSymbols()
+    {
+        QList<PauseSymbol> symbols;
+        for (const char *s : {"。", "、", "；", "？", "！", "…"})
+            symbols.append({QString::fromUtf8(s), QStringLiteral("0")});
+        return symbols;
+    }
+
+    explicit ReadingRig(const QList<PauseSymbol> &symbols = defaultSymbols())
+    {
+        for (const SettingDefinition &definition : settingsTable())
+            settings.setInMemory(definition.key, definition.defaultValue);
+        table.setUserEntries(symbols);
+        for (FakeSpeechEngine *engine : {&mainEngine, &secondEngine}) {
+            engine->create();
+            engine->setFixedMs(100);
+            engine->setMsPerChar(0);
+        }
+        reading = std::make_unique<ReadingController>(editor, panel, settings, table, mainEngine, secondEngine, clock);
+        commands = std::make_unique<ReadingCommands>(*reading);
+        reading->hooks().endOfDocument = [this] { ++documentsEnded; };
+        reading->modes().loadFromSettings();
+    }
+
+    void setText(const QString &text)
+    {
+        editor.setText(text);
+        reading->resetProgress();
+        editor.select(0, 0);
+    }
+
+    void setMode(ReadMode mode, const QString &count = QStringLiteral("1"))
+    {
+        reading->modes().choose(int(mode));
+        reading->modes().editRepeatText(count);
+    }
+
+    // Texts given to the engines on one label, in order.
+    QStringList spokenOn(const FakeSpeechEngine &engine, SpeechLabel label) const
+    {
+        QStringList texts;
+        for (const FakeSpeechCall &call : engine.calls())
+            if (call.kind == FakeSpeechCall::Speak && call.result && call.label == label)
+                texts.append(call.text);
+        return texts;
+    }
+    QStringList sentencesSpoken() const { return spokenOn(mainEngine, SpeechLabel::Sentence); }
+};
+
+} // namespace vellora::test

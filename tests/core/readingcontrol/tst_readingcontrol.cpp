@@ -1,0 +1,552 @@
+#include "ReadingRig.h"
+
+#include <QtTest>
+
+using namespace vellora;
+using namespace vellora::test;
+
+namespace {
+QList<PauseSymbol> symbolsWith(const QString &symbol, const QString &pause)
+{
+    QList<PauseSymbol> symbols = ReadingRig::defaultSymbols();
+    for (PauseSymbol &entry : symbols)
+        if (entry.symbol == symbol)
+            entry.pauseTime = pause;
+    if (std::none_of(symbols.begin(), symbols.end(), [&](const PauseSymbol &e) { return e.symbol == symbol; }))
+        symbols.append({symbol, pause});
+    return symbols;
+}
+const QString PauseStatus = QStringLiteral("  正在执行，符号停顿时间：%1 秒");
+} // namespace
+
+class TestReadingControl : public QObject {
+    Q_OBJECT
+private slots:
+    void readsSentenceBySentenceWithHighlight();
+    void tailOptionLeavesOutClosingSymbol_data();
+    void tailOptionLeavesOutClosingSymbol();
+    void pauseIsWaitedWithStatus_data();
+    void pauseIsWaitedWithStatus();
+    void lineBreakAfterSentenceWaitsBothPauses();
+    void repeatCount_data();
+    void repeatCount();
+    void repeatWithoutEndGoesOnUntilStopped();
+    void pauseBetweenPassesUsesRepeatTimer();
+    void fromCursorStartsAndRepeatsAtCaret();
+    void selectionOnlyReadsSelectionAndRepeatsIt();
+    void selectionOnlyWithoutSelectionSpeaksNotice();
+    void emptyEditorSpeaksNotice_data();
+    void emptyEditorSpeaksNotice();
+    void startAtEndOfTextBeginsAgain();
+    void stopDuringPauseHighlightsNothingLater();
+    void pauseAndResume();
+    void singleSentenceModeStepsOneSentencePerStart();
+    void singleSentenceRepeatSpeaksSameSentence();
+    void readFromCursorDuringReadingStopsFirstAndRestoresMode();
+    void readSelectionOnlyRestoresModeAfterStop();
+    void pasteAndReadReadsClipboardAsNewText();
+    void readTextSetsTaskCaptionUntilStop();
+    void modeBoxHandlingShowsAndStoresCounts();
+    void emptyRepeatBoxGetsOneBack();
+    void specialVoicesChangeHowTextIsSpoken();
+    void purgedEndEventDoesNotSkipASentence();
+    void largeTextIsCutChunkByChunk();
+};
+
+void TestReadingControl::readsSentenceBySentenceWithHighlight()
+{
+    ReadingRig rig;
+    rig.setText(QStringLiteral("你好。世界。"));
+    rig.reading->startReading();
+
+    QVERIFY(rig.reading->isReading());
+    QVERIFY(!rig.panel.startKeyEnabled());
+    QVERIFY(rig.panel.stopKeyEnabled());
+    QVERIFY(!rig.panel.rolePageEnabled());
+    QVERIFY(rig.panel.speaking());
+    QVERIFY(!rig.editor.selectionShown());
+    rig.clock.advance(1); // the engine starts the utterance
+    QCOMPARE(rig.sentencesSpoken(), QStringList{QStringLiteral("你好。")});
+    QCOMPARE(rig.editor.highlightedText(), QStringLiteral("你好。"));
+    QCOMPARE(rig.panel.progressValue(), 0);
+
+    rig.clock.advance(100);
+    QCOMPARE(rig.sentencesSpoken(), (QStringList{QStringLiteral("你好。"), QStringLiteral("世界。")}));
+    QCOMPARE(rig.editor.highlightedText(), QStringLiteral("世界。"));
+    QCOMPARE(rig.panel.progressValue(), 3);
+
+    rig.clock.advance(200);
+    QVERIFY(!rig.reading->isReading());
+    QVERIFY(rig.panel.startKeyEnabled());
+    QVERIFY(!rig.editor.hasHighlight());
+    QVERIFY(rig.editor.selectionShown());
+    QVERIFY(rig.panel.rolePageEnabled());
+    QVERIFY(!rig.panel.speaking());
+    QCOMPARE(rig.documentsEnded, 1);
+    // The run reached the end, so the next one begins at the start.
+    QCOMPARE(rig.panel.progressValue(), 0);
+    QCOMPARE(rig.editor.highlightHistory(), (QStringList{QStringLiteral("你好。"), QStringLiteral("世界。")}));
+}
+
+void TestReadingControl::tailOptionLeavesOutClosingSymbol_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QStringList>("spoken");
+    QTest::newRow("with tail") << QStringLiteral("真") << QStringList{QStringLiteral("你好。"), QStringLiteral("世界！")};
+    QTest::newRow("without tail") << QStringLiteral("假") << QStringList{QStringLiteral("你好"), QStringLiteral("世界")};
+}
+
+void TestReadingControl::tailOptionLeavesOutClosingSymbol()
+{
+    QFETCH(QString, option);
+    QFETCH(QStringList, spoken);
+    ReadingRig rig;
+    rig.settings.setInMemory(QStringLiteral("朗读时包含尾部符号"), option);
+    rig.setText(QStringLiteral("你好。世界！"));
+    rig.reading->startReading();
+    rig.clock.advance(150);
+    QCOMPARE(rig.editor.highlightHistory(), spoken);
+    rig.clock.runUntilIdle();
+    QCOMPARE(rig.sentencesSpoken(), spoken);
+}
+
+void TestReadingControl::pauseIsWaitedWithStatus_data()
+{
+    QTest::addColumn<QString>("pause");
+    QTest::addColumn<int>("waitMs");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("1.5 s") << QStringLiteral("1.5") << 1500 << QStringLiteral("1.5");
+    QTest::newRow("2 s") << QStringLiteral("2") << 2000 << QStringLiteral("2");
+    QTest::newRow("0.25 s") << QStringLiteral("0.25") << 250 << QStringLiteral("0.25");
+}
+
+void TestReadingControl::pauseIsWaitedWithStatus()
+{
+    QFETCH(QString, pause);
+    QFETCH(int, waitMs);
+    QFETCH(QString, shown);
+    ReadingRig rig(symbolsWith(QStringLiteral("。"), pause));
+    rig.setText(QStringLiteral("你好。世界。"));
+    rig.reading->startReading();
+    rig.clock.advance(100); // first sentence spoken and ended
+    QVERIFY(rig.reading->sentenceTimerArmed());
+    QCOMPARE(rig.panel.status(), PauseStatus.arg(shown));
+    rig.clock.advance(waitMs - 1);
+    QCOMPARE(rig.sentencesSpoken().size(), 1);
+    rig.clock.advance(1);
+    QCOMPARE(rig.sentencesSpoken().size(), 2);
+    QCOMPARE(rig.editor.highlightedText(), QStringLiteral("世界。"));
+}
+
+void TestReadingControl::lineBreakAfterSentenceWaitsBothPauses()
+{
+    QList<PauseSymbol> symbols = symbolsWith(QStringLiteral("。"), QStringLiteral("1"));
+    symbols.append({QStringLiteral("\n"), QStringLiteral("0.5")});
+    ReadingRig rig(symbols);
+    rig.setText(QStringLiteral("你好。\n世界。"));
+    rig.reading->startReading();
+
+    rig.clock.advance(100); // 「你好。」 ends: the line break's pause first
+    QCOMPARE(rig.panel.status(), PauseStatus.arg(QStringLiteral("0.5")));
+    rig.clock.advance(499);
+    QCOMPARE(rig.sentencesSpoken().size(), 1);
+    rig.clock.advance(1); // the empty sentence between the two boundaries
+    QCOMPARE(rig.sentencesSpoken(), (QStringList{QStringLiteral("你好。"), QString()}));
+    rig.clock.advance(100); // it ends: then the pause of 「。」
+    QCOMPARE(rig.panel.status(), PauseStatus.arg(QStringLiteral("1")));
+    rig.clock.advance(999);
+    QCOMPARE(rig.sentencesSpoken().size(), 2);
+    rig.clock.advance(1);
+    // The line break is part of the next sentence but never spoken.
+    QCOMPARE(rig.sentencesSpoken().last(), QStringLiteral("世界。"));
+    QCOMPARE(rig.editor.highlightedText(), QStringLiteral("\n世界。"));
+}
+
+void TestReadingControl::repeatCount_data()
+{
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<int>("passes");
+    QTest::newRow("1") << QStringLiteral("1") << 1;
+    QTest::newRow("2") << QStringLiteral("2") << 2;
+    QTest::newRow("3") << QStringLiteral("3") << 3;
+}
+
+void TestReadingControl::repeatCount()
+{
+    QFETCH(QString, count);
+    QFETCH(int, passes);
+    ReadingRig rig;
+    rig.setMode(ReadMode::Normal, count);
+    rig.setText(QStringLiteral("你好。世界。"));
+    rig.reading->startReading();
+    rig.clock.runUntilIdle();
+
+    QStringList expected;
+    for (int i = 0; i < passes; ++i)
+        expected << QStringLiteral("你好。") << QStringLiteral("世界。");
+    QCOMPARE(rig.sentencesSpoken(), expected);
+    QVERIFY(!rig.reading->isReading());
+    QCOMPARE(rig.documentsEnded, 1); // the reading order runs once, after the last pass
+    QCOMPARE(rig.reading->state().passCount, 0);
+}
+
+void TestReadingControl::repeatWithoutEndGoesOnUntilStopped()
+{
+    ReadingRig rig;
+    rig.setMode(ReadMode::Normal, QStringLiteral("0"));
+    rig.setText(QStringLiteral("你好。世界。"));
+    rig.reading->startReading();
+    rig.clock.advance(10 * 200 + 50); // ten passes of two sentences
+    QVERIFY(rig.sentencesSpoken().size() >= 20);
+    QVERIFY(rig.reading->isReading());
+    QCOMPARE(rig.documentsEnded, 0);
+    const QStringList spoken = rig.sentencesSpoken();
+    for (int i = 0; i < spoken.size(); ++i)
+        QCOMPARE(spoken.at(i), i % 2 == 0 ? QStringLiteral("你好。") : QStringLiteral("世界。"));
+
+    rig.reading->stopReading();
+    const int after = rig.sentencesSpoken().size();
+    rig.clock.runUntilIdle();
+    QCOMPARE(rig.sentencesSpoken().size(), after);
+    QVERIFY(!rig.reading->isReading());
+}
+
+void TestReadingControl::pauseBetweenPassesUsesRepeatTimer()
+{
+    ReadingRig rig(symbolsWith(QStringLiteral("！"), QStringLiteral("3")));
+    rig.setMode(ReadMode::Normal, QStringLiteral("2"));
+    rig.setText(QStringLiteral("你好。世界！"));
+    rig.reading->startReading();
+    rig.clock.advance(200); // both sentences spoken; the pause of 「！」 follows
+    rig.clock.advance(3000); // ... after the last sentence, as the pass's pause
+    QVERIFY(rig.reading->repeatTimerArmed());
+    QVERIFY(!rig.reading->isReading()); // between passes the start key is enabled
+    QCOMPARE(rig.panel.status(), PauseStatus.arg(QStringLiteral("3")));
+    rig.clock.advance(2999);
+    QCOMPARE(rig.sentencesSpoken().size(), 2);
+    rig.clock.advance(1);
+    QCOMPARE(rig.sentencesSpoken().size(), 3);
+    QCOMPARE(rig.sentencesSpoken().last(), QStringLiteral("你好。"));
+    QCOMPARE(rig.reading->state().passMarker, PassMarker::None);
+}
+
+void TestReadingControl::fromCursorStartsAndRepeatsAtCaret()
+{
+    ReadingRig rig;
+    rig.setMode(ReadMode::FromCursor, QStringLiteral("2"));
+    rig.setText(QStringLiteral("一。二。三。"));
+    rig.editor.select(2, 0);
+    rig.reading->startReading();
+    rig.clock.runUntilIdle();
+    QCOMPARE(rig.sentencesSpoken(), (QStringList{QStringLiteral("二。"), QStringLiteral("三。"), QStringLiteral("二。"),
+                                                 QStringLiteral("三。")}));
+    QCOMPARE(rig.documentsEnded, 1);
+}
+
+void TestReadingControl::selectionOnlyReadsSelectionAndRepeatsIt()
+{
+    ReadingRig rig;
+    rig.setMode(ReadMode::SelectionOnly, QStringLiteral("2"));
+    rig.setText(QStringLiteral("一。二。三。四。"));
+    rig.editor.select(2, 4); // 「二。三。」
+    rig.reading->startReading();
+    rig.clock.runUntilIdle();
+    // The selection's end always closes one more (here empty) sentence.
+    QCOMPARE(rig.sentencesSpoken(), (QStringList{QStringLiteral("二。"), QStringLiteral("三。"), QString(),
+                                                 QStringLiteral("二。"), QStringLiteral("三。"), QString()}));
+    QVERIFY(!rig.reading->isReading());
+    QCOMPARE(rig.documentsEnded, 1);
+}
+
+void TestReadingControl::selectionOnlyWithoutSelectionSpeaksNotice()
+{
+    ReadingRig rig;
+    rig.setMode(ReadMode::SelectionOnly);
+    rig.setText(QStringLiteral("你好。世界。"));
+    rig.reading->startReading();
+    rig.clock.runUntilIdle();
+    const QString notice = QString::fromUtf8(ReadingController::NoSelectionNotice);
+    QCOMPARE(rig.panel.caption(), notice);
+    QCOMPARE(rig.spokenOn(rig.mainEngine, SpeechLabel::Notice), QStringList{notice});
+    QVERIFY(rig.sentencesSpoken().isEmpty());
+    QVERIFY(!rig.reading->isReading());
+    QVERIFY(!rig.panel.speaking()); // the notice's end shows the idle picture
+}
+
+void TestReadingControl::emptyEditorSpeaksNotice_data()
+{
+    QTest::addColumn<QString>("keyFlag");
+    QTest::addColumn<QString>("iconFlag");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("read key") << QStringLiteral("真") << QStringLiteral("真")
+                              << QStringLiteral("请先选中一段你希望朗读的文字，再按下F1,键即可朗读!");
+    QTest::newRow("floating icon") << QStringLiteral("假") << QStringLiteral("真")
+                                   << QStringLiteral("请先选中一段你希望朗读的文字，再按下朗读键即可朗读!");
+    QTest::newRow("neither") << QStringLiteral("假") << QStringLiteral("假") << QStringLiteral("没有可朗读内容！");
+}
+
+void TestReadingControl::emptyEditorSpeaksNotice()
+{
+    QFETCH(QString, keyFlag);
+    QFETCH(QString, iconFlag);
+    QFETCH(QString, words);
+    ReadingRig rig;
+    rig.settings.setInMemory(QStringLiteral("按某键朗读选中文本"), keyFlag);
+    rig.settings.setInMemory(QStringLiteral("显示朗读浮标"), iconFlag);
+    rig.setText(QString());
+    rig.reading->startReading();
+    QCOMPARE(rig.panel.caption(), QStringLiteral("^-^没有可朗读内容！"));
+    QCOMPARE(rig.panel.status(), QStringLiteral("  提示：你所要朗读的文件(或文本)是空白的！"));
+    QVERIFY(rig.panel.speaking());
+    rig.clock.runUntilIdle();
+    QCOMPARE(rig.spokenOn(rig.mainEngine, SpeechLabel::Notice), QStringList{words});
+    QVERIFY(!rig.panel.speaking());
+    QVERIFY(!rig.reading->isReading());
+}
+
+void TestReadingControl::startAtEndOfTextBeginsAgain()
+{
+    ReadingRig rig;
+    rig.setText(QStringLiteral("你好。世界。"));
+    rig.reading->progress().setValue(6);
+    rig.reading->startReading();
+    rig.clock.advance(1);
+    QCOMPARE(rig.sentencesSpoken(), QStringList{QStringLiteral("你好。")});
+    QCOMPARE(rig.editor.highlightedText(), QStringLiteral("你好。"));
+}
+
+void TestReadingControl::stopDuringPauseHighlightsNothingLater()
+{
+    ReadingRig rig(symbolsWith(QStringLiteral("。"), QStringLiteral("1.5")));
+    rig.setText(QStringLiteral("你好。世界。"));
+    rig.reading->startReading();
+    rig.clock.advance(100);
+    QVERIFY(rig.reading->sentenceTimerArmed());
+    rig.reading->stopReading();
+    QVERIFY(!rig.reading->sentenceTimerArmed());
+    rig.clock.advance(5000);
+    QVERIFY(!rig.editor.hasHighlight());
+    QCOMPARE(rig.editor.highlightHistory(), QStringList{QStringLiteral("你好。")});
+    QCOMPARE(rig.sentencesSpoken().size(), 1);
+    QVERIFY(rig.panel.startKeyEnabled());
+}
+
+void TestReadingControl::pauseAndResume()
+{
+    ReadingRig rig;
+    rig.setText(QStringLiteral("你好。世界。"));
+    rig.reading->startReading();
+    rig.clock.advance(50);
+    rig.reading->togglePause();
+    QCOMPARE(rig.panel.pauseTip(), QStringLiteral("恢复朗读"));
+    QVERIFY(rig.reading->isPaused());
+    QVERIFY(rig.mainEngine.isPaused());
+    QVERIFY(!rig.panel.speaking());
+    rig.clock.advance(10'000);
+    QCOMPARE(rig.sentencesSpoken().size(), 1);
+    QVERIFY(rig.reading->isReading());
+
+    rig.reading->togglePause();
+    QCOMPARE(rig.panel.pauseTip(), QStringLiteral("暂停朗读"));
+    QVERIFY(!rig.mainEngine.isPaused());
+    QVERIFY(rig.panel.speaking());
+    rig.clock.advance(50); // the rest of the first sentence
+    QCOMPARE(rig.sentencesSpoken().size(), 2);
+
+    // A stop while paused resumes the engines and gives the key its tip back.
+    rig.reading->togglePause();
+    rig.reading->stopReading();
+    QVERIFY(!rig.mainEngine.isPaused());
+    QCOMPARE(rig.panel.pauseTip(), QStringLiteral("暂停朗读"));
+    QVERIFY(!rig.reading->isPaused());
+}
+
+void TestReadingControl::singleSentenceModeStepsOneSentencePerStart()
+{
+    ReadingRig rig;
+    rig.setMode(ReadMode::SingleSentence);
+    rig.setText(QStringLiteral("一。二。三。"));
+    QStringList expected;
+    for (const QString &sentence : {QStringLiteral("一。"), QStringLiteral("二。"), QStringLiteral("三。")}) {
+        rig.reading->startReading();
+        QVERIFY(rig.reading->isReading());
+        rig.clock.runUntilIdle();
+        expected << sentence;
+        QCOMPARE(rig.spokenOn(rig.mainEngine, SpeechLabel::SingleSentence), expected);
+        QVERIFY(!rig.reading->isReading());
+    }
+    QVERIFY(rig.sentencesSpoken().isEmpty());
+    QCOMPARE(rig.documentsEnded, 3);
+
+    // At the end of the text the next start reaches the end; the one after begins again.
+    rig.reading->startReading();
+    rig.clock.runUntilIdle();
+    rig.reading->startReading();
+    rig.clock.runUntilIdle();
+    QCOMPARE(rig.spokenOn(rig.mainEngine, SpeechLabel::SingleSentence).last(), QStringLiteral("一。"));
+}
+
+void TestReadingControl::singleSentenceRepeatSpeaksSameSentence()
+{
+    ReadingRig rig;
+    rig.setMode(ReadMode::SingleSentence, QStringLiteral("3"));
+    rig.setText(QStringLiteral("一。二。"));
+    rig.reading->startReading();
+    rig.clock.runUntilIdle();
+    QCOMPARE(rig.spokenOn(rig.mainEngine, SpeechLabel::SingleSentence),
+             (QStringList{QStringLiteral("一。"), QStringLiteral("一。"), QStringLiteral("一。")}));
+    rig.reading->startReading();
+    rig.clock.runUntilIdle();
+    QCOMPARE(rig.spokenOn(rig.mainEngine, SpeechLabel::SingleSentence).mid(3),
+             (QStringList{QStringLiteral("二。"), QStringLiteral("二。"), QStringLiteral("二。")}));
+}
+
+void TestReadingControl::readFromCursorDuringReadingStopsFirstAndRestoresMode()
+{
+    ReadingRig rig;
+    rig.setText(QStringLiteral("一。二。三。"));
+    rig.reading->startReading();
+    rig.clock.advance(50);
+    rig.editor.select(4, 0);
+    rig.commands->readFromCursor();
+    QCOMPARE(rig.mainEngine.callsOf(FakeSpeechCall::Stop).isEmpty(), false);
+    QCOMPARE(rig.panel.modeIndex(), int(ReadMode::FromCursor));
+    QCOMPARE(rig.panel.repeatText(), QStringLiteral("1")); // the count shown is not changed
+    rig.clock.runUntilIdle();
+    QCOMPARE(rig.sentencesSpoken(), (QStringList{QStringLiteral("一。"), QStringLiteral("三。")}));
+    QCOMPARE(rig.panel.modeIndex(), int(ReadMode::Normal));
+    QCOMPARE(rig.reading->state().savedMode, QString());
+}
+
+void TestReadingControl::readSelectionOnlyRestoresModeAfterStop()
+{
+    ReadingRig rig;
+    rig.settings.setInMemory(QStringLiteral("只朗读选中文本次"), QStringLiteral("2"));
+    rig.setText(QStringLiteral("一。二。三。"));
+    rig.reading->startReading();
+    rig.editor.select(2, 2);
+    rig.commands->readSelectionOnly();
+    QCOMPARE(rig.panel.modeIndex(), int(ReadMode::SelectionOnly));
+    QCOMPARE(rig.panel.repeatText(), QStringLiteral("2"));
+    rig.clock.runUntilIdle();
+    QCOMPARE(rig.sentencesSpoken(),
+             (QStringList{QStringLiteral("一。"), QStringLiteral("二。"), QString(), QStringLiteral("二。"), QString()}));
+    QCOMPARE(rig.panel.modeIndex(), int(ReadMode::Normal));
+    QCOMPARE(rig.settings.text(QStringLiteral("朗读模式")), QStringLiteral("0"));
+}
+
+void TestReadingControl::pasteAndReadReadsClipboardAsNewText()
+{
+    ReadingRig rig;
+    rig.setMode(ReadMode::SingleSentence);
+    rig.setText(QStringLiteral("旧的。文本。"));
+    rig.reading->progress().setValue(3);
+    rig.commands->pasteAndRead(); // empty clipboard: nothing
+    QCOMPARE(rig.editor.text(), QStringLiteral("旧的。文本。"));
+
+    rig.panel.setClipboard(QStringLiteral("新的。"));
+    rig.commands->pasteAndRead();
+    QCOMPARE(rig.editor.text(), QStringLiteral("新的。"));
+    QCOMPARE(rig.panel.modeIndex(), int(ReadMode::Normal));
+    rig.clock.runUntilIdle();
+    QCOMPARE(rig.sentencesSpoken(), QStringList{QStringLiteral("新的。")});
+}
+
+void TestReadingControl::readTextSetsTaskCaptionUntilStop()
+{
+    ReadingRig rig;
+    rig.commands->readText(QStringLiteral("任务。"));
+    QCOMPARE(rig.panel.caption(), QString::fromUtf8(ReadingController::TaskCaption));
+    rig.clock.runUntilIdle();
+    QCOMPARE(rig.sentencesSpoken(), QStringList{QStringLiteral("任务。")});
+    QCOMPARE(rig.panel.caption(), QStringLiteral("Vellora 5.9"));
+}
+
+void TestReadingControl::modeBoxHandlingShowsAndStoresCounts()
+{
+    ReadingRig rig;
+    rig.settings.setInMemory(QStringLiteral("单句朗读次"), QStringLiteral("5"));
+    rig.setText(QStringLiteral("你好。世界。"));
+    rig.reading->startReading();
+    rig.reading->modes().choose(int(ReadMode::SingleSentence));
+    QVERIFY(!rig.reading->isReading()); // a choice stops reading
+    QCOMPARE(rig.panel.repeatText(), QStringLiteral("5"));
+    QCOMPARE(rig.settings.text(QStringLiteral("朗读模式")), QStringLiteral("1"));
+    rig.reading->modes().editRepeatText(QStringLiteral("7"));
+    QCOMPARE(rig.settings.text(QStringLiteral("单句朗读次")), QStringLiteral("7"));
+    QCOMPARE(rig.settings.text(QStringLiteral("朗读次")), QStringLiteral("1"));
+}
+
+void TestReadingControl::emptyRepeatBoxGetsOneBack()
+{
+    ReadingRig rig;
+    rig.reading->modes().editRepeatText(QString());
+    QCOMPARE(rig.settings.text(QStringLiteral("朗读次")), QString());
+    rig.reading->modes().finishRepeatEdit();
+    QCOMPARE(rig.panel.repeatText(), QStringLiteral("1"));
+    QCOMPARE(rig.settings.text(QStringLiteral("朗读次")), QStringLiteral("1"));
+    // Not a number reads as 0: without end.
+    rig.reading->modes().editRepeatText(QStringLiteral("abc"));
+    QCOMPARE(rig.reading->modes().repeatCount(), 0);
+}
+
+void TestReadingControl::specialVoicesChangeHowTextIsSpoken()
+{
+    ReadingRig rig;
+    QString voice = QString::fromUtf8(SentenceSpeaker::SecondEngineVoice);
+    rig.reading->hooks().readingVoiceName = [&] { return voice; };
+    rig.reading->hooks().toTraditional = [](const QString &text) { return text + QStringLiteral("(繁)"); };
+    rig.setText(QStringLiteral("你好\n吗。"));
+    rig.reading->startReading();
+    rig.clock.advance(1);
+    QCOMPARE(rig.spokenOn(rig.secondEngine, SpeechLabel::Sentence), QStringList{QStringLiteral("你好吗。 ")});
+    QVERIFY(rig.sentencesSpoken().isEmpty());
+    rig.reading->stopReading();
+
+    voice = QString::fromUtf8(SentenceSpeaker::TraditionalVoice);
+    rig.reading->startReading();
+    rig.clock.advance(1);
+    QCOMPARE(rig.sentencesSpoken(), QStringList{QStringLiteral("你好吗。(繁)")});
+}
+
+void TestReadingControl::purgedEndEventDoesNotSkipASentence()
+{
+    ReadingRig rig;
+    rig.setText(QStringLiteral("一。二。三。"));
+    rig.reading->startReading();
+    rig.clock.advance(50);
+    // An internal stop while speaking, and an immediate new start: the end event of
+    // the purged speech arrives after the new sentence was given to the engine.
+    rig.reading->stopInternally();
+    rig.reading->startReading();
+    rig.clock.advance(1);
+    QCOMPARE(rig.editor.highlightedText(), QStringLiteral("一。"));
+    QCOMPARE(rig.sentencesSpoken(), (QStringList{QStringLiteral("一。"), QStringLiteral("一。")}));
+    rig.clock.advance(98); // the new 「一。」 sounds from 50 to 150 ms
+    QCOMPARE(rig.sentencesSpoken().size(), 2);
+    rig.clock.advance(1);
+    QCOMPARE(rig.sentencesSpoken().last(), QStringLiteral("二。"));
+}
+
+void TestReadingControl::largeTextIsCutChunkByChunk()
+{
+    ReadingRig rig(QList<PauseSymbol>{}); // no symbols: chunks of 10,240 positions
+    rig.setText(QString(5000, QChar(u'字')));
+    rig.reading->startReading();
+    rig.clock.runUntilIdle();
+    QCOMPARE(rig.sentencesSpoken().size(), 1);
+    QCOMPARE(rig.sentencesSpoken().first().size(), 5000);
+
+    ReadingRig small; // with symbols: chunks of 1,024
+    small.setText(QString(2100, QChar(u'字')));
+    small.reading->startReading();
+    small.clock.runUntilIdle();
+    const QStringList spoken = small.sentencesSpoken();
+    QCOMPARE(spoken.size(), 3);
+    QCOMPARE(spoken.at(0).size(), 1024);
+    QCOMPARE(spoken.at(1).size(), 1024);
+    QCOMPARE(spoken.at(2).size(), 52);
+}
+
+QTEST_GUILESS_MAIN(TestReadingControl)
+#include "tst_readingcontrol.moc"
