@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace vellora {
+
+// The document shown in the editor. wholeText holds the whole decoded text as GB18030
+// bytes; a paged document shows one page of it, so page bounds are byte offsets.
+struct CurrentDocument {
+    QString path;      // empty for unsaved or imported text
+    QString fileName;  // last component of path
+    QString category;  // reading-list category it was loaded from
+    QByteArray wholeText;
+    QByteArray roleHeader;  // kept until role reading applies it
+    QString storedPage;     // "" or a decimal page number
+    QString storedPosition; // "" or a decimal reading position
+    int currentPage = 0;    // 1..n while paged, else 0
+    QList<qsizetype> pageBounds;
+    QString pageDigest;     // MD5 (hex) of the editor text right after a page was shown
+    qsizetype pageStart = 0;
+    qsizetype pageLength = 0;
+    bool loading = false;   // a document or page is being put into the editor
+
+    bool isPaged() const { return pageBounds.size() >= 2; }
+    int pageCount() const { return isPaged() ? int(pageBounds.size() - 1) : 0; }
+};
+
+} // namespace vellora

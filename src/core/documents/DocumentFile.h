@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <initializer_list>
+
+namespace vellora {
+
+// Reading and writing document files.
+class DocumentFile {
+public:
+    // The whole file; a missing or unreadable file reads as no bytes.
+    static QByteArray read(const QString &path);
+
+    // Replaces the file atomically with the pieces written one after another: the new
+    // contents go to a temporary file beside it, which takes the file's place only when
+    // every byte was written. A crash or a full disk leaves the old file as it was.
+    // No byte-order mark is ever added.
+    static bool writeAtomically(const QString &path, std::initializer_list<QByteArrayView> pieces);
+};
+
+} // namespace vellora

@@ -1,0 +1,193 @@
+#include "core/documents/PageView.h"
+
+#include "core/documents/EditorText.h"
+
+#include <QCryptographicHash>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vellora {
+
+namespace {
+
+// A decimal page number, "" or text that is no number being 0.
+int pageNumberOf(const QString &text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value) || value < 0 || value > 1e9)
+        return 0;
+    return int(value); // fractions are cut off
+}
+
+} // namespace
+
+PageView::PageView(CurrentDocument &document, DocumentView &view, const DocumentHooks &hooks)
+    : m_document(document), m_view(view), m_hooks(hooks)
+{
+}
+
+QString PageView::digestOf(const QString &editorText)
+{
+    const QByteArrayView bytes(reinterpret_cast<const char *>(editorText.constData()), editorText.size() * 2);
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+}
+
+void PageView::split()
+{
+    m_document.pageBounds = PageLayout::split(m_document.wholeText);
+    m_view.setPageBoxItems(m_document.pageCount());
+}
+
+void PageView::splitAndShowFresh()
+{
+    split();
+    const int stored = pageNumberOf(m_document.storedPage);
+    if (stored != 0) {
+        // A record from a longer version of the file may name a page that is gone.
+        m_document.currentPage = std::min(stored, m_document.pageCount());
+        refreshButtons();
+        showPage();
+        showLabel();
+        showPageBox();
+    } else {
+        m_document.currentPage = 0;
+        nextPage();
+    }
+}
+
+void PageView::splitAndShowAfterSave()
+{
+    split();
+    m_document.currentPage = std::clamp(m_document.currentPage, 1, m_document.pageCount());
+    refreshButtons();
+    showPage();
+    showLabel();
+    showPageBox();
+}
+
+void PageView::nextPage()
+{
+    if (m_document.currentPage < m_document.pageCount())
+        ++m_document.currentPage;
+    m_document.storedPosition.clear();
+    refreshButtons();
+    showPage();
+    showLabel();
+    showPageBox();
+}
+
+void PageView::previousPage()
+{
+    m_document.currentPage = std::max(1, m_document.currentPage - 1);
+    m_document.storedPosition.clear();
+    refreshButtons();
+    showPage();
+    showLabel();
+    showPageBox();
+}
+
+void PageView::pageButtonClicked(int slot)
+{
+    if (slot < 0 || slot >= int(m_buttons.numbers.size()))
+        return;
+    const int number = m_buttons.numbers[size_t(slot)];
+    if (number == 0 || number > m_document.pageCount())
+        return;
+    callHook(m_hooks.unhighlightSentence);
+    m_document.currentPage = number;
+    m_document.storedPosition.clear();
+    showPage();
+    showLabel();
+    showPageBox();
+    // The numbering stays; only the colours follow the click.
+    m_buttons.currentSlot = slot;
+    m_view.setPageButtons(m_buttons);
+}
+
+void PageView::go()
+{
+    if (!m_document.isPaged())
+        return;
+    const int page = pageNumberOf(m_view.pageBoxText());
+    if (page == 0)
+        return;
+    if (page >= 1 && page <= m_document.pageCount())
+        m_document.currentPage = page;
+    m_document.storedPosition.clear();
+    refreshButtons();
+    showPage();
+    showLabel();
+}
+
+void PageView::goToPage(int page)
+{
+    m_view.setPageBoxText(QString::number(page));
+    go();
+}
+
+bool PageView::hasPageAfterCurrent() const
+{
+    return m_document.isPaged() && m_document.currentPage < m_document.pageCount();
+}
+
+void PageView::turnPageAutomatically()
+{
+    m_automaticTurn = true;
+    nextPage();
+    m_automaticTurn = false;
+    if (callHook(m_hooks.readModeIsContinuous) && callHook(m_hooks.isReading))
+        callHook(m_hooks.startReading);
+    callHook(m_hooks.followReading);
+    callHook(m_hooks.clearPendingRestarts);
+    callHook(m_hooks.saveReadingList);
+}
+
+void PageView::clearButtons()
+{
+    m_buttons = PageButtonNumbers{};
+    m_view.setPageButtons(m_buttons);
+}
+
+void PageView::refreshButtons()
+{
+    callHook(m_hooks.unhighlightSentence);
+    m_buttons = PageLayout::buttonNumbers(m_document.currentPage, m_document.pageCount());
+    m_view.setPageButtons(m_buttons);
+}
+
+void PageView::showPage()
+{
+    CurrentDocument &doc = m_document;
+    if (!doc.isPaged() || doc.currentPage < 1)
+        return;
+    doc.loading = true;
+    if (!m_automaticTurn && callHook(m_hooks.isReading))
+        callHook(m_hooks.stopReading);
+    const qsizetype start = doc.pageBounds[doc.currentPage - 1];
+    const qsizetype end = doc.pageBounds[doc.currentPage];
+    m_view.setEditorText(EditorText::fromDocumentBytes(QByteArrayView(doc.wholeText).sliced(start, end - start)));
+    doc.pageDigest = digestOf(m_view.editorText());
+    doc.pageStart = start;
+    doc.pageLength = end - start;
+    doc.storedPage = QString::number(doc.currentPage);
+    callHook(m_hooks.resetProgress);
+    m_view.moveCaretToStart();
+    if (!m_automaticTurn)
+        callHook(m_hooks.setProgressValue, doc.storedPosition.toInt());
+    m_view.setFileKeyText(QStringLiteral("文件"));
+    doc.loading = false;
+}
+
+void PageView::showLabel()
+{
+    m_view.setPageLabel(QStringLiteral("页：%1/%2").arg(m_document.currentPage).arg(m_document.pageCount()));
+}
+
+void PageView::showPageBox()
+{
+    m_view.setPageBoxText(QString::number(m_document.currentPage));
+}
+
+} // namespace vellora

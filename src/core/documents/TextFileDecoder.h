@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+
+namespace vellora {
+
+// Recognises the encoding of a text file by its first two bytes and converts it to
+// GB18030, the encoding in which documents are held.
+//
+//   FF FE              UTF-16LE with mark: converted without loss (a character GBK lacks
+//                      stays itself), the mark dropped; an unpaired surrogate becomes "?"
+//   FE FF              UTF-16BE with mark, the same way
+//   A1 6D              Big5 ("《" in Big5)
+//   E6 9C, E6 B0, E3 80  UTF-8 without mark (common Chinese lead bytes)
+//   anything else      UTF-8 is tried; when the bytes are not UTF-8 they are already
+//                      GBK/GB18030 and stay as they are
+//
+// A tagged conversion that fails keeps the bytes as they are, like the untagged case:
+// a GBK text that merely starts with a UTF-8-looking pair must not open empty, or the
+// next save would wipe it. A UTF-8 mark (EF BB BF) in front of valid UTF-8 is dropped,
+// so that documents are never written back with a mark.
+//
+// The argument is taken by value so a caller can move the raw bytes in; when they stay
+// unchanged no copy of a large file is made.
+QByteArray DecodeTextFile(QByteArray bytes);
+
+} // namespace vellora

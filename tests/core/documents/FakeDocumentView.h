@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/documents/DocumentView.h"
+
+#include <QStringList>
+
+#include <functional>
+
+namespace vellora {
+
+// The window as the documents see it, kept in memory. Setting the editor text reports
+// a text change the way the real editor does.
+class FakeDocumentView : public DocumentView {
+public:
+    std::function<void()> onTextChanged;
+
+    QString text;
+    QString caption = QStringLiteral("Vellora 5.9");
+    QString fileKey = QStringLiteral("文件");
+    QString status;
+    bool pageBarVisible = false;
+    PageButtonNumbers buttons;
+    QString pageLabel = QStringLiteral("页：0/0");
+    int pageBoxItems = 0;
+    QString pageBox;
+    int caretAtStartCount = 0;
+
+    void setEditorText(const QString &t) override
+    {
+        text = t;
+        if (onTextChanged)
+            onTextChanged();
+    }
+    QString editorText() const override { return text; }
+    void moveCaretToStart() override { ++caretAtStartCount; }
+    void setCaption(const QString &c) override { caption = c; }
+    QString fileKeyText() const override { return fileKey; }
+    void setFileKeyText(const QString &t) override { fileKey = t; }
+    void showStatus(const QString &s) override { status = s; }
+    void setPageBarVisible(bool v) override { pageBarVisible = v; }
+    void setPageButtons(const PageButtonNumbers &b) override { buttons = b; }
+    void setPageLabel(const QString &t) override { pageLabel = t; }
+    void setPageBoxItems(int n) override
+    {
+        pageBoxItems = n;
+        pageBox = n > 0 ? QStringLiteral("1") : QString();
+    }
+    void setPageBoxText(const QString &t) override { pageBox = t; }
+    QString pageBoxText() const override { return pageBox; }
+};
+
+// File choosers that answer with prepared paths and record the folders they were given.
+class FakeDocumentDialogs : public DocumentDialogs {
+public:
+    QString openAnswer;
+    QString saveAnswer;
+    std::optional<ImportedText> importAnswer;
+    QStringList foldersShown;
+    int saveDialogs = 0;
+
+    QString chooseFileToOpen(const QString &folder) override
+    {
+        foldersShown << folder;
+        return openAnswer;
+    }
+    QString chooseFileToSave(const QString &folder) override
+    {
+        foldersShown << folder;
+        ++saveDialogs;
+        return saveAnswer;
+    }
+    std::optional<ImportedText> importWithEditor(const QString &folder) override
+    {
+        foldersShown << folder;
+        return importAnswer;
+    }
+};
+
+} // namespace vellora

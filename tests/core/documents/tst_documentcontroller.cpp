@@ -1,0 +1,573 @@
+#include "FakeDocumentView.h"
+
+#include "core/documents/DocumentController.h"
+#include "core/documents/EditorText.h"
+
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace vellora;
+
+namespace {
+
+const QByteArray Separator("<#~-~(^_^)~-~#>");
+
+// 2,500,000 bytes of GB18030 text, a "\r\n" every 100 bytes: three pages.
+QByteArray threePageText()
+{
+    QByteArray line = QByteArray("\xD6\xD0\xCE\xC4").repeated(24) + QByteArray("ab");
+    line.append("\r\n");
+    return line.repeated(25000);
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Controller, fake window and dialogs, with every hook call recorded.
+struct Fixture {
+    FakeDocumentView view;
+    FakeDocumentDialogs dialogs;
+    DocumentHooks hooks;
+    bool reading = false;
+    QStringList calls;
+    QList<int> progressValues;
+    QStringList listEntries;
+    QString folder;
+    QList<QByteArray> appliedHeaders;
+    std::unique_ptr<DocumentController> controller;
+
+    Fixture()
+    {
+        hooks.isReading = [this] { return reading; };
+        hooks.stopReading = [this] { calls << "stop"; reading = false; };
+        hooks.startReading = [this] { calls << "start"; reading = true; };
+        hooks.readModeIsContinuous = [] { return true; };
+        hooks.setProgressValue = [this](int v) { progressValues << v; };
+        hooks.progressValue = [this] { return progressValues.isEmpty() ? 0 : progressValues.last(); };
+        hooks.saveReadingList = [this] { calls << "saveList"; };
+        hooks.selectListEntry = [this](const QString &p) { listEntries << p; };
+        hooks.rememberedFolder = [this] { return folder; };
+        hooks.setRememberedFolder = [this](const QString &f) { folder = f; };
+        build();
+    }
+    void build()
+    {
+        controller = std::make_unique<DocumentController>(view, dialogs, hooks);
+        view.onTextChanged = [this] { controller->editorTextChanged(); };
+    }
+    void open(const QString &path) { controller->openPath(path); }
+    const CurrentDocument &doc() const { return controller->document(); }
+    QByteArray pageBytes(int page) const
+    {
+        const auto &b = doc().pageBounds;
+        return doc().wholeText.sliced(b[page - 1], b[page] - b[page - 1]);
+    }
+};
+
+} // namespace
+
+class DocumentControllerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void utf8FileIsSavedAsGb18030WithoutMark();
+    void lineBreaksAreWrittenAsCrLf();
+    void captions_data();
+    void captions();
+    void roleHeaderIsSplitOff_data();
+    void roleHeaderIsSplitOff();
+    void roleHeaderGoesToRoleReading();
+    void roleWriter_data();
+    void roleWriter();
+    void thresholdDecidesPaging_data();
+    void thresholdDecidesPaging();
+    void largeTextOpensOnPageOne();
+    void previousAndNextStopAtTheEnds();
+    void numberButtonsAndGo();
+    void storedPageAndPositionAreRestored();
+    void editedPageIsSplicedBackOnSave();
+    void editIsLostWhenPageChangesUnsaved();
+    void automaticTurnKeepsReading();
+    void pageShownByHandStopsReading();
+    void modifiedMark();
+    void newDocumentClearsThePageView();
+    void openDialogUsesRememberedFolder();
+    void droppingSeveralFilesLoadsNothing();
+    void droppingOneFileLoadsIt();
+    void saveWithoutPathAsksForOne();
+    void saveAsWritesTheNewFile();
+    void failedWriteLeavesOldFileIntact();
+    void importKeepsSmallTextInEditor();
+    void importPagesLargeText();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+};
+
+void DocumentControllerTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void DocumentControllerTest::utf8FileIsSavedAsGb18030WithoutMark()
+{
+    const QString file = path("utf8.txt");
+    writeAll(file, "\xEF\xBB\xBF\xE7\xAC\xAC\xE4\xB8\x80\xE7\xAB\xA0\r\n\xF0\xA0\x80\x80");
+    Fixture f;
+    f.open(file);
+    QCOMPARE(f.view.text, QStringLiteral("第一章\n") + QString::fromUcs4(U"\U00020000"));
+    QVERIFY(f.controller->saveDocument());
+    QCOMPARE(readAll(file), QByteArray("\xB5\xDA\xD2\xBB\xD5\xC2\r\n\x95\x32\x82\x36"));
+    QCOMPARE(f.view.status, QStringLiteral("  已保存：utf8.txt ( ") + file + QStringLiteral(" ) "));
+}
+
+void DocumentControllerTest::lineBreaksAreWrittenAsCrLf()
+{
+    const QString file = path("breaks.txt");
+    writeAll(file, "a\r\nb\nc\rd");
+    Fixture f;
+    f.open(file);
+    QCOMPARE(f.view.text, QStringLiteral("a\nb\nc\nd"));
+    QVERIFY(f.controller->saveDocument());
+    QCOMPARE(readAll(file), QByteArray("a\r\nb\r\nc\r\nd"));
+}
+
+void DocumentControllerTest::captions_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("txt") << "a.txt" << true << "Vellora 5.9  [ a.txt ]" << "hello";
+    QTest::newRow("TXT") << "b.TXT" << true << "Vellora 5.9  [ b.TXT ]" << "hello";
+    QTest::newRow("other extension still shown")
+        << "c.md" << true << "Vellora 5.9  不支持非txt格式的文件  [ c.md ]" << "hello";
+    QTest::newRow("missing") << "gone.txt" << false << "Vellora 5.9  [ 找不到文件：gone.txt ]" << "";
+}
+
+void DocumentControllerTest::captions()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, exists);
+    QFETCH(QString, caption);
+    QFETCH(QString, text);
+    if (exists)
+        writeAll(path(name), "hello");
+    Fixture f;
+    f.open(path(name));
+    QCOMPARE(f.view.caption, caption);
+    QCOMPARE(f.view.text, text);
+    QCOMPARE(f.listEntries, QStringList{path(name)});
+}
+
+void DocumentControllerTest::roleHeaderIsSplitOff_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QByteArray>("header");
+    QTest::newRow("header and text") << QByteArray("H") + Separator + "T" << "T" << QByteArray("H");
+    QTest::newRow("two separators") << QByteArray("H") + Separator + "T" + Separator + "X" << "T" << QByteArray("H");
+}
+
+void DocumentControllerTest::roleHeaderIsSplitOff()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, shown);
+    QFETCH(QByteArray, header);
+    writeAll(path("role.txt"), file);
+    Fixture f;
+    f.open(path("role.txt"));
+    QCOMPARE(f.view.text, shown);
+    // Kept until role reading takes it.
+    QCOMPARE(f.doc().roleHeader, header);
+}
+
+void DocumentControllerTest::roleHeaderGoesToRoleReading()
+{
+    writeAll(path("role.txt"), QByteArray("H") + Separator + "T");
+    Fixture f;
+    f.hooks.applyRoleHeader = [&f](const QByteArray &h) { f.appliedHeaders << h; };
+    f.build();
+    f.open(path("role.txt"));
+    QCOMPARE(f.appliedHeaders, QList<QByteArray>{"H"});
+    QVERIFY(f.doc().roleHeader.isEmpty());
+}
+
+void DocumentControllerTest::roleWriter_data()
+{
+    QTest::addColumn<bool>("roleTab");
+    QTest::addColumn<bool>("autoSave");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("normal reading tab") << false << true << QByteArray("text");
+    QTest::newRow("role tab, saving roles off") << true << false << QByteArray("text");
+    QTest::newRow("role tab, saving roles on") << true << true << QByteArray("R1\r\nR2\r\n") + Separator + "text";
+}
+
+void DocumentControllerTest::roleWriter()
+{
+    QFETCH(bool, roleTab);
+    QFETCH(bool, autoSave);
+    QFETCH(QByteArray, written);
+    writeAll(path("r.txt"), "old");
+    Fixture f;
+    f.hooks.roleTabShown = [roleTab] { return roleTab; };
+    f.hooks.autoSaveRoleHeader = [autoSave] { return autoSave; };
+    f.hooks.buildRoleTable = [] { return QByteArray("R1\r\nR2\r\n"); };
+    f.build();
+    f.open(path("r.txt"));
+    f.view.setEditorText("text");
+    QVERIFY(f.controller->saveDocument());
+    QCOMPARE(readAll(path("r.txt")), written);
+}
+
+void DocumentControllerTest::thresholdDecidesPaging_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("paged");
+    QTest::newRow("1,024,000 bytes shown whole") << 1024000 << false;
+    QTest::newRow("1,024,001 bytes paged") << 1024001 << true;
+}
+
+void DocumentControllerTest::thresholdDecidesPaging()
+{
+    QFETCH(int, size);
+    QFETCH(bool, paged);
+    QByteArray text = QByteArray("0123456789abcdefghijklmnopqrstuvwxyz0123456789abcdefghijklmnopqrstuvwxyz0123456789ab\r\n")
+                          .repeated(size / 86 + 1);
+    // The last line break lies before the threshold: a paged text is one page.
+    text.truncate(size - 200);
+    text.append(QByteArray(200, 'x'));
+    writeAll(path("t.txt"), text);
+    Fixture f;
+    f.open(path("t.txt"));
+    QCOMPARE(f.doc().isPaged(), paged);
+    QCOMPARE(f.view.pageBarVisible, paged);
+    QCOMPARE(f.view.pageLabel, paged ? QStringLiteral("页：1/1") : QStringLiteral("页：0/0"));
+    QCOMPARE(EditorText::toDocumentBytes(f.view.text), text);
+}
+
+void DocumentControllerTest::largeTextOpensOnPageOne()
+{
+    const QByteArray text = threePageText();
+    writeAll(path("big.txt"), text);
+    Fixture f;
+    f.open(path("big.txt"));
+    QCOMPARE(f.doc().pageCount(), 3);
+    QCOMPARE(f.doc().currentPage, 1);
+    QCOMPARE(f.view.pageLabel, QStringLiteral("页：1/3"));
+    QCOMPARE(f.view.pageBox, QStringLiteral("1"));
+    QCOMPARE(f.view.pageBoxItems, 3);
+    QCOMPARE(f.view.buttons, PageLayout::buttonNumbers(1, 3));
+    QVERIFY(f.view.pageBarVisible);
+    QCOMPARE(f.view.text, EditorText::fromDocumentBytes(f.pageBytes(1)));
+    QCOMPARE(f.doc().wholeText, text);
+    QCOMPARE(f.view.fileKey, QStringLiteral("文件"));
+}
+
+void DocumentControllerTest::previousAndNextStopAtTheEnds()
+{
+    writeAll(path("big.txt"), threePageText());
+    Fixture f;
+    f.open(path("big.txt"));
+    PageView &pages = f.controller->pageView();
+    pages.previousPage();
+    QCOMPARE(f.doc().currentPage, 1);
+    QCOMPARE(f.view.pageLabel, QStringLiteral("页：1/3"));
+    pages.nextPage();
+    pages.nextPage();
+    QCOMPARE(f.doc().currentPage, 3);
+    QVERIFY(!pages.hasPageAfterCurrent());
+    pages.nextPage();
+    QCOMPARE(f.doc().currentPage, 3);
+    QCOMPARE(f.view.pageLabel, QStringLiteral("页：3/3"));
+    QCOMPARE(f.view.pageBox, QStringLiteral("3"));
+    QCOMPARE(f.view.text, EditorText::fromDocumentBytes(f.pageBytes(3)));
+    QVERIFY(f.view.text.startsWith(u'\n'));
+}
+
+void DocumentControllerTest::numberButtonsAndGo()
+{
+    writeAll(path("big.txt"), threePageText());
+    Fixture f;
+    f.open(path("big.txt"));
+    PageView &pages = f.controller->pageView();
+
+    pages.pageButtonClicked(2);
+    QCOMPARE(f.doc().currentPage, 3);
+    QCOMPARE(f.view.buttons.numbers, (std::array<int, 5>{1, 2, 3, 0, 0}));
+    QCOMPARE(f.view.buttons.currentSlot, 2);
+    pages.pageButtonClicked(4); // empty button
+    QCOMPARE(f.doc().currentPage, 3);
+
+    f.view.pageBox = "2.9";
+    pages.go();
+    QCOMPARE(f.doc().currentPage, 2);
+    QCOMPARE(f.view.pageLabel, QStringLiteral("页：2/3"));
+
+    for (const char *nothing : {"0", "abc", ""}) {
+        f.view.text = "changed";
+        f.view.pageBox = nothing;
+        pages.go();
+        QCOMPARE(f.view.text, QStringLiteral("changed"));
+    }
+    // Out of range: the current page is shown again from its start.
+    f.view.pageBox = "7";
+    pages.go();
+    QCOMPARE(f.doc().currentPage, 2);
+    QCOMPARE(f.view.text, EditorText::fromDocumentBytes(f.pageBytes(2)));
+
+    pages.goToPage(1);
+    QCOMPARE(f.doc().currentPage, 1);
+}
+
+void DocumentControllerTest::storedPageAndPositionAreRestored()
+{
+    writeAll(path("big.txt"), threePageText());
+    Fixture f;
+    f.hooks.readSelectedRecord = [&f] {
+        f.controller->document().storedPage = "3";
+        f.controller->document().storedPosition = "500";
+    };
+    f.build();
+    f.open(path("big.txt"));
+    QCOMPARE(f.doc().currentPage, 3);
+    QCOMPARE(f.view.pageLabel, QStringLiteral("页：3/3"));
+    QCOMPARE(f.progressValues.last(), 500);
+}
+
+void DocumentControllerTest::editedPageIsSplicedBackOnSave()
+{
+    const QByteArray original = threePageText();
+    writeAll(path("big.txt"), original);
+    Fixture f;
+    f.open(path("big.txt"));
+    f.controller->pageView().nextPage();
+    const qsizetype start = f.doc().pageBounds[1];
+    const qsizetype length = f.doc().pageBounds[2] - start;
+
+    QString edited = f.view.text;
+    edited.insert(10, QStringLiteral("插入EDIT"));
+    f.view.setEditorText(edited);
+    QCOMPARE(f.view.fileKey, QStringLiteral("文件*"));
+    QVERIFY(f.controller->saveDocument());
+
+    QByteArray expected = original;
+    expected.replace(start, length, EditorText::toDocumentBytes(edited));
+    const QByteArray saved = readAll(path("big.txt"));
+    QCOMPARE(saved.size(), expected.size());
+    QVERIFY(saved == expected);
+    QCOMPARE(f.doc().currentPage, 2);
+    QCOMPARE(f.view.text, edited);
+    QCOMPARE(f.view.fileKey, QStringLiteral("文件"));
+}
+
+void DocumentControllerTest::editIsLostWhenPageChangesUnsaved()
+{
+    const QByteArray original = threePageText();
+    writeAll(path("big.txt"), original);
+    Fixture f;
+    f.open(path("big.txt"));
+    f.controller->pageView().nextPage();
+    f.view.setEditorText(f.view.text + QStringLiteral("lost"));
+    f.controller->pageView().nextPage();
+    QVERIFY(f.controller->saveDocument());
+    QVERIFY(readAll(path("big.txt")) == original);
+}
+
+void DocumentControllerTest::automaticTurnKeepsReading()
+{
+    writeAll(path("big.txt"), threePageText());
+    Fixture f;
+    f.open(path("big.txt"));
+    f.reading = true;
+    f.calls.clear();
+    f.progressValues.clear();
+    PageView &pages = f.controller->pageView();
+    QVERIFY(pages.hasPageAfterCurrent());
+    pages.turnPageAutomatically();
+    QCOMPARE(f.doc().currentPage, 2);
+    QCOMPARE(f.doc().storedPage, QStringLiteral("2"));
+    QCOMPARE(f.calls, (QStringList{"start", "saveList"}));
+    QVERIFY(f.progressValues.isEmpty());
+    QCOMPARE(f.view.text, EditorText::fromDocumentBytes(f.pageBytes(2)));
+}
+
+void DocumentControllerTest::pageShownByHandStopsReading()
+{
+    writeAll(path("big.txt"), threePageText());
+    Fixture f;
+    f.open(path("big.txt"));
+    f.reading = true;
+    f.calls.clear();
+    f.controller->pageView().nextPage();
+    QCOMPARE(f.calls, QStringList{"stop"});
+}
+
+void DocumentControllerTest::modifiedMark()
+{
+    writeAll(path("a.txt"), "abc");
+    Fixture f;
+    f.open(path("a.txt"));
+    QCOMPARE(f.view.fileKey, QStringLiteral("文件"));
+    f.view.setEditorText("abcd");
+    QCOMPARE(f.view.fileKey, QStringLiteral("文件*"));
+    f.controller->newDocument();
+    QCOMPARE(f.view.fileKey, QStringLiteral("文件"));
+    // Only a key reading exactly "文件" takes the mark.
+    f.view.fileKey = "other";
+    f.view.setEditorText("x");
+    QCOMPARE(f.view.fileKey, QStringLiteral("other"));
+}
+
+void DocumentControllerTest::newDocumentClearsThePageView()
+{
+    writeAll(path("big.txt"), threePageText());
+    Fixture f;
+    f.open(path("big.txt"));
+    f.controller->newDocument();
+    QVERIFY(!f.view.pageBarVisible);
+    QCOMPARE(f.view.buttons, PageButtonNumbers{});
+    QCOMPARE(f.view.caption, QStringLiteral("Vellora 5.9"));
+    QCOMPARE(f.view.text, QString());
+    QVERIFY(f.doc().wholeText.isEmpty());
+    QVERIFY(f.doc().path.isEmpty());
+    QCOMPARE(f.doc().currentPage, 0);
+}
+
+void DocumentControllerTest::openDialogUsesRememberedFolder()
+{
+    writeAll(path("a.txt"), "abc");
+    Fixture f;
+    f.folder = "/somewhere/";
+    f.dialogs.openAnswer = path("a.txt");
+    f.controller->openDocument();
+    QCOMPARE(f.dialogs.foldersShown, QStringList{"/somewhere/"});
+    QCOMPARE(f.folder, m_dir->path() + "/");
+    QCOMPARE(f.view.text, QStringLiteral("abc"));
+
+    f.dialogs.openAnswer.clear(); // cancelled: nothing changes
+    f.controller->openDocument();
+    QCOMPARE(f.view.text, QStringLiteral("abc"));
+}
+
+void DocumentControllerTest::droppingSeveralFilesLoadsNothing()
+{
+    writeAll(path("a.txt"), "a");
+    Fixture f;
+    const QString dropped = path("a.txt") + "\r\n/other/b.txt\r\n/other/c.txt";
+    f.controller->acceptDroppedFiles(dropped);
+    QCOMPARE(f.listEntries, (QStringList{path("a.txt"), "/other/b.txt", "/other/c.txt"}));
+    QCOMPARE(f.folder, m_dir->path() + "/");
+    QVERIFY(f.doc().path.isEmpty());
+    QCOMPARE(f.view.text, QString());
+    QCOMPARE(f.calls.count("saveList"), 1);
+}
+
+void DocumentControllerTest::droppingOneFileLoadsIt()
+{
+    writeAll(path("a.txt"), "dropped");
+    Fixture f;
+    f.controller->acceptDroppedFiles(path("a.txt"));
+    QCOMPARE(f.doc().path, path("a.txt"));
+    QCOMPARE(f.view.text, QStringLiteral("dropped"));
+    QCOMPARE(f.folder, m_dir->path() + "/");
+}
+
+void DocumentControllerTest::saveWithoutPathAsksForOne()
+{
+    Fixture f;
+    f.view.setEditorText("abc");
+    QCOMPARE(f.view.fileKey, QStringLiteral("文件*"));
+    QVERIFY(!f.controller->saveDocument()); // dialog cancelled
+    QCOMPARE(f.dialogs.saveDialogs, 1);
+    QCOMPARE(f.view.fileKey, QStringLiteral("文件*"));
+
+    f.dialogs.saveAnswer = path("new.txt");
+    QVERIFY(f.controller->saveDocument());
+    QCOMPARE(readAll(path("new.txt")), QByteArray("abc"));
+    QCOMPARE(f.view.caption, QStringLiteral("Vellora 5.9  [ new.txt ]"));
+    QCOMPARE(f.view.fileKey, QStringLiteral("文件"));
+    QCOMPARE(f.listEntries, QStringList{path("new.txt")});
+}
+
+void DocumentControllerTest::saveAsWritesTheNewFile()
+{
+    writeAll(path("big.txt"), threePageText());
+    Fixture f;
+    f.open(path("big.txt"));
+    f.dialogs.saveAnswer = path("copy.txt");
+    QVERIFY(f.controller->saveDocumentAs());
+    // The whole paged document, not the page.
+    QVERIFY(readAll(path("copy.txt")) == threePageText());
+    QCOMPARE(f.doc().fileName, QStringLiteral("copy.txt"));
+}
+
+void DocumentControllerTest::failedWriteLeavesOldFileIntact()
+{
+    const QString file = path("keep.txt");
+    writeAll(file, "old contents");
+    Fixture f;
+    f.open(file);
+    f.view.setEditorText(QString(200000, u'x'));
+
+    // A file-size limit makes the write fail the way a full disk does.
+    rlimit old{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = f.controller->saveDocument();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QVERIFY(!written);
+    QCOMPARE(readAll(file), QByteArray("old contents"));
+    QVERIFY(f.view.status.startsWith(QStringLiteral("  保存失败：keep.txt")));
+    QCOMPARE(f.view.fileKey, QStringLiteral("文件*"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"keep.txt"});
+}
+
+void DocumentControllerTest::importKeepsSmallTextInEditor()
+{
+    Fixture f;
+    f.dialogs.importAnswer = DocumentDialogs::ImportedText{QStringLiteral("imported\ntext"), "x.html"};
+    f.controller->importWithEditorDialog();
+    QCOMPARE(f.view.text, QStringLiteral("imported\ntext"));
+    QVERIFY(f.doc().path.isEmpty());
+    QCOMPARE(f.view.caption, QStringLiteral("Vellora 5.9"));
+}
+
+void DocumentControllerTest::importPagesLargeText()
+{
+    Fixture f;
+    const QString text = EditorText::fromDocumentBytes(threePageText());
+    f.dialogs.importAnswer = DocumentDialogs::ImportedText{text, "big.rtf"};
+    f.controller->importWithEditorDialog();
+    QCOMPARE(f.doc().pageCount(), 3);
+    QCOMPARE(f.view.caption, QStringLiteral("Vellora 5.9  [ big.rtf ]"));
+    QVERIFY(f.doc().path.isEmpty());
+    QCOMPARE(f.view.fileKey, QStringLiteral("文件"));
+    f.dialogs.saveAnswer = path("saved.txt");
+    QVERIFY(f.controller->saveDocument());
+    QVERIFY(readAll(path("saved.txt")) == threePageText());
+}
+
+QTEST_GUILESS_MAIN(DocumentControllerTest)
+#include "tst_documentcontroller.moc"
