@@ -1,13 +1,62 @@
-#include "gui/shell/MainWindow.h"
+#include "app/Application.h"
+#include "app/CommandLine.h"
+#include "core/shell/DataPaths.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <cstdio>
+
+using namespace vellora;
+
+namespace {
+
+void nameApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Vellora"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("5.9"));
+}
+
+// Answers the commands that need no display; -1 when the window program should run.
+int runWithoutDisplay(int argc, char *argv[], const CommandLine &commandLine)
+{
+    if (commandLine.wantsHelp()) {
+        QCoreApplication app(argc, argv);
+        nameApplication();
+        std::fputs(qPrintable(commandLine.helpText()), stdout);
+        return 0;
+    }
+    if (commandLine.wantsVersion()) {
+        std::printf("%s\n", qPrintable(CommandLine::versionText()));
+        return 0;
+    }
+    return -1;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    CommandLine commandLine;
+    if (!commandLine.parse(arguments)) {
+        std::fprintf(stderr, "vellora: %s\n", qPrintable(commandLine.errorText()));
+        return 2;
+    }
+    if (const int status = runWithoutDisplay(argc, argv, commandLine); status >= 0)
+        return status;
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vellora"));
-    QApplication::setApplicationVersion(QStringLiteral("5.9"));
-    vellora::MainWindow window;
-    window.show();
+    nameApplication();
+    // The window hides to the tray; closing a message box must not end the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const QString exeDir = QCoreApplication::applicationDirPath();
+    const DataPaths paths = resolveDataPaths(currentDataDirInputs(exeDir, commandLine.dataDir()));
+    Application vellora(ShellEnvironment::forRunningProgram(paths));
+    QObject::connect(&vellora, &Application::exitRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    vellora.startUp();
     return app.exec();
 }

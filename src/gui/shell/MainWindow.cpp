@@ -1,5 +1,7 @@
 #include "gui/shell/MainWindow.h"
 
+#include "gui/shell/ProgramIcon.h"
+
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -12,6 +14,7 @@ namespace vellora {
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
     setWindowTitle(QStringLiteral("Vellora 5.9"));
+    setWindowIcon(programIcon());
 
     m_fileMenu = menuBar()->addMenu(QStringLiteral("文件"));
     m_fileMenu->setObjectName(QStringLiteral("文件"));
@@ -21,6 +24,14 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     m_editMenu->setObjectName(QStringLiteral("编辑"));
     m_otherMenu = menuBar()->addMenu(QStringLiteral("其他"));
     m_otherMenu->setObjectName(QStringLiteral("其他"));
+
+    m_exitSeparator = m_fileMenu->addSeparator();
+    m_restartAction = m_fileMenu->addAction(QStringLiteral("退出重启"));
+    m_restartAction->setObjectName(QStringLiteral("退出重启"));
+    m_exitAction = m_fileMenu->addAction(QStringLiteral("退出"));
+    m_exitAction->setObjectName(QStringLiteral("退出"));
+    m_autostartAction = m_otherMenu->addAction(QStringLiteral("开机自动运行"));
+    m_autostartAction->setObjectName(QStringLiteral("开机自动运行"));
 
     auto *base = new QWidget(this);
     base->setObjectName(QStringLiteral("底盘图片框"));
@@ -57,6 +68,14 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 
     setCentralWidget(base);
     resize(700, 451);
+}
+
+void MainWindow::moveExitActionsToEnd()
+{
+    for (QAction *action : {m_exitSeparator, m_restartAction, m_exitAction}) {
+        m_fileMenu->removeAction(action);
+        m_fileMenu->addAction(action);
+    }
 }
 
 QVBoxLayout *MainWindow::pageLayout(Page page) const

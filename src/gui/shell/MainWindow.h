@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 
+class QAction;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
@@ -25,6 +26,13 @@ public:
     QMenu *readingMenu() const { return m_readingMenu; }
     QMenu *editMenu() const { return m_editMenu; }
     QMenu *otherMenu() const { return m_otherMenu; }
+
+    // File menu "退出重启" and "退出", kept last; "其他" menu "开机自动运行".
+    QAction *restartAction() const { return m_restartAction; }
+    QAction *exitAction() const { return m_exitAction; }
+    QAction *autostartAction() const { return m_autostartAction; }
+    // Puts the exit items back at the end of the File menu after others added theirs.
+    void moveExitActionsToEnd();
 
     QTabWidget *tabs() const { return m_tabs; }
     // The layout of a tab page; subsystems append their panels to it.
@@ -51,6 +59,10 @@ private:
     QMenu *m_readingMenu = nullptr;
     QMenu *m_editMenu = nullptr;
     QMenu *m_otherMenu = nullptr;
+    QAction *m_exitSeparator = nullptr;
+    QAction *m_restartAction = nullptr;
+    QAction *m_exitAction = nullptr;
+    QAction *m_autostartAction = nullptr;
     QTabWidget *m_tabs = nullptr;
     QWidget *m_editorPanel = nullptr;
     QVBoxLayout *m_editorPanelLayout = nullptr;

@@ -1,0 +1,215 @@
+#include "app/Application.h"
+
+#include "core/shell/Autostart.h"
+#include "core/shell/FirstRunNotice.h"
+#include "core/shell/LoadSettings.h"
+#include "core/shell/SettingsTable.h"
+#include "core/shell/WindowPlacement.h"
+#include "gui/shell/MainWindow.h"
+#include "gui/shell/TrayIcon.h"
+#include "platform/autostart/XdgAutostart.h"
+
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QTabWidget>
+#include <QTextCursor>
+
+namespace vellora {
+namespace {
+
+QString executablePath(const DataPaths &paths)
+{
+    return paths.exeDir + QStringLiteral("/vellora");
+}
+
+// The arguments a restart or a login start passes, so both use the same data.
+QStringList relaunchArguments(const DataPaths &paths)
+{
+    if (paths.explicitDataDir.isEmpty())
+        return {};
+    return {QStringLiteral("--data-dir"), paths.explicitDataDir};
+}
+
+} // namespace
+
+ShellEnvironment ShellEnvironment::forRunningProgram(const DataPaths &paths)
+{
+    ShellEnvironment env;
+    env.paths = paths;
+    env.trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
+    env.autostart = std::make_unique<XdgAutostart>(executablePath(paths), relaunchArguments(paths));
+    env.startDetached = [](const QString &program, const QStringList &arguments) {
+        return QProcess::startDetached(program, arguments);
+    };
+    env.message = &AutostartMenuAction::showMessageBox;
+    env.screenArea = [] {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    };
+    return env;
+}
+
+Application::Application(ShellEnvironment environment, QObject *parent)
+    : QObject(parent), m_env(std::move(environment)), m_store(m_env.paths.iniFile()), m_settings(&m_store)
+{
+    m_window = std::make_unique<MainWindow>();
+    m_tray = std::make_unique<TrayIcon>();
+    m_autostartMenu = std::make_unique<AutostartMenuAction>(m_window->autostartAction(), *m_env.autostart,
+                                                             m_env.message);
+
+    connect(m_window.get(), &MainWindow::closeRequested, this, &Application::closeMainWindow);
+    connect(m_window->exitAction(), &QAction::triggered, this, &Application::exitProgram);
+    connect(m_window->restartAction(), &QAction::triggered, this, &Application::restartProgram);
+    connect(m_tray.get(), &TrayIcon::toggleRequested, this, &Application::toggleMainWindow);
+    connect(m_tray.get(), &TrayIcon::exitRequested, this, &Application::exitProgram);
+    connect(m_tray.get(), &TrayIcon::restartRequested, this, &Application::restartProgram);
+}
+
+Application::~Application() = default;
+
+void Application::startUp()
+{
+    // Settings first: every later step reads them.
+    LoadSettings(m_env.paths, m_store, m_settings);
+
+    // The saved size follows in applySettings().
+    m_window->resize(700, 451);
+
+    // The desktop session ending asks us to save before the window goes.
+    if (auto *guiApp = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(guiApp, &QGuiApplication::commitDataRequest, this, &Application::systemEnding);
+
+    connect(m_window->tabs(), &QTabWidget::currentChanged, this, &Application::onPageSelected);
+
+    applySettings();
+
+    // Caption and tray icon with its tip.
+    m_window->setWindowTitle(QStringLiteral("Vellora 5.9"));
+    m_tray->show();
+
+    // Shown, or only in the tray; without a tray host the window must stay reachable.
+    if (m_settings.flag(setting_keys::MainWindowVisible) || !m_env.trayAvailable)
+        m_window->show();
+
+    showFirstRunNotice();
+
+    // Items that other steps added to the menus stay above the exit items.
+    m_window->moveExitActionsToEnd();
+    m_tray->moveExitItemsToEnd();
+    m_startUpDone = true;
+}
+
+void Application::applySettings()
+{
+    // Start-at-login menu caption from whether the entry exists.
+    m_autostartMenu->refreshCaption();
+
+    placeMainWindow();
+
+    // The selected page of the main tab control.
+    const int page = m_settings.integer(setting_keys::SelectedPage);
+    if (page >= 0 && page < m_window->tabs()->count()) {
+        if (m_window->tabs()->currentIndex() == page)
+            onPageSelected(page);
+        else
+            m_window->tabs()->setCurrentIndex(page);
+    }
+}
+
+void Application::placeMainWindow()
+{
+    SavedWindowGeometry saved;
+    saved.left = m_settings.integer(setting_keys::WindowLeft);
+    saved.top = m_settings.integer(setting_keys::WindowTop);
+    saved.width = m_settings.integer(setting_keys::WindowWidth);
+    saved.height = m_settings.integer(setting_keys::WindowHeight);
+    const QRect placed = vellora::placeMainWindow(saved, m_env.screenArea());
+    m_window->resize(placed.size());
+    m_window->move(placed.topLeft());
+}
+
+void Application::onPageSelected(int index)
+{
+    static const QStringList pageStatus = {QStringLiteral(" 普通常规朗读"), QStringLiteral(" 角色扮演朗读"),
+                                           QStringLiteral(" 定时设置"), QStringLiteral(" 属性设置"),
+                                           QStringLiteral(" 帮助其他")};
+    if (index >= 0 && index < pageStatus.size())
+        m_window->showStatus(pageStatus[index]);
+    m_settings.setInteger(setting_keys::SelectedPage, index);
+}
+
+void Application::showFirstRunNotice()
+{
+    if (m_settings.text(setting_keys::FirstRunNoticeShown) != QStringLiteral("假"))
+        return;
+    QPlainTextEdit *editor = m_window->editor();
+    editor->setPlainText(firstRunNoticeText());
+    m_settings.setFlag(setting_keys::FirstRunNoticeShown, true);
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(0);
+    editor->setTextCursor(cursor);
+}
+
+void Application::exitProgram()
+{
+    if (m_exited)
+        return;
+    m_exited = true;
+
+    m_settings.setFlag(setting_keys::MainWindowVisible, m_window->isVisible());
+
+    // The normal-state rectangle, also when the window is maximised or hidden.
+    const bool normal = !m_window->isMaximized() && !m_window->isFullScreen();
+    const QRect frame = normal ? QRect(m_window->pos(), m_window->size()) : m_window->normalGeometry();
+    m_settings.setInteger(setting_keys::WindowLeft, frame.left());
+    m_settings.setInteger(setting_keys::WindowTop, frame.top());
+    // The native border is this window's resize grip: keep the size it was given.
+    m_settings.setInteger(setting_keys::WindowWidth, frame.width());
+    m_settings.setInteger(setting_keys::WindowHeight, frame.height());
+
+    m_window->hide();
+    emit exitRequested();
+}
+
+void Application::restartProgram()
+{
+    exitProgram();
+    m_env.startDetached(executablePath(m_env.paths), relaunchArguments(m_env.paths));
+}
+
+void Application::toggleMainWindow()
+{
+    if (!m_window->isVisible() || m_window->isMinimized()) {
+        m_window->showNormal();
+        m_window->raise();
+        m_window->activateWindow();
+    } else {
+        m_window->hide();
+    }
+}
+
+void Application::systemEnding()
+{
+    m_systemEnding = true;
+    exitProgram();
+}
+
+void Application::closeMainWindow(bool *accept)
+{
+    if (m_systemEnding) {
+        exitProgram();
+        *accept = true;
+        return;
+    }
+    *accept = false;
+    if (m_env.trayAvailable)
+        m_window->hide();
+    else
+        m_window->showMinimized();
+}
+
+} // namespace vellora

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "core/shell/Autostart.h"
+#include "core/shell/DataPaths.h"
+#include "core/shell/Settings.h"
+#include "core/shell/SettingsStore.h"
+#include "gui/shell/AutostartMenuAction.h"
+
+#include <QObject>
+#include <QRect>
+#include <functional>
+#include <memory>
+
+namespace vellora {
+
+class MainWindow;
+class TrayIcon;
+
+// What the shell takes from the system; tests replace each part.
+struct ShellEnvironment {
+    DataPaths paths;
+    // Without a tray host the window cannot hide to the tray and stays reachable.
+    bool trayAvailable = true;
+    std::unique_ptr<AutostartEntry> autostart;
+    // Starts a program without waiting; returns whether it started.
+    std::function<bool(const QString &program, const QStringList &arguments)> startDetached;
+    AutostartMenuAction::MessageFunction message;
+    // The available screen area the main window is placed in.
+    std::function<QRect()> screenArea;
+
+    // The running program's environment: tray, XDG autostart, QProcess, QMessageBox.
+    static ShellEnvironment forRunningProgram(const DataPaths &paths);
+};
+
+// The program's life cycle: the ordered start-up, the settings applied to the window,
+// closing to the tray, exit and restart. Each subsystem adds its step at its place in
+// startUp(), applySettings() and exitProgram().
+class Application : public QObject {
+    Q_OBJECT
+public:
+    explicit Application(ShellEnvironment environment, QObject *parent = nullptr);
+    ~Application() override;
+
+    void startUp();
+    void applySettings();
+    void exitProgram();
+    void restartProgram();
+    void toggleMainWindow();
+    // The desktop session is ending: settings are saved before the window goes.
+    void systemEnding();
+
+    const DataPaths &paths() const { return m_env.paths; }
+    Settings &settings() { return m_settings; }
+    SettingsStore &store() { return m_store; }
+    MainWindow *mainWindow() const { return m_window.get(); }
+    TrayIcon *tray() const { return m_tray.get(); }
+    bool hasExited() const { return m_exited; }
+
+signals:
+    // ExitProgram is done; the event loop should end.
+    void exitRequested();
+
+private:
+    void closeMainWindow(bool *accept);
+    void showFirstRunNotice();
+    void placeMainWindow();
+    void onPageSelected(int index);
+
+    ShellEnvironment m_env;
+    SettingsStore m_store;
+    Settings m_settings;
+    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<TrayIcon> m_tray;
+    std::unique_ptr<AutostartMenuAction> m_autostartMenu;
+    bool m_systemEnding = false;
+    bool m_startUpDone = false;
+    bool m_exited = false;
+};
+
+} // namespace vellora

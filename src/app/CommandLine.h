@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QStringList>
+
+namespace vellora {
+
+// The program's command line, parsed before any application object exists so that
+// --help and --version work without a display.
+class CommandLine {
+public:
+    CommandLine();
+
+    // False with errorText() set when the arguments are not understood.
+    bool parse(const QStringList &arguments);
+    QString errorText() const { return m_parser.errorText(); }
+
+    bool wantsHelp() const { return m_parser.isSet(m_help); }
+    bool wantsVersion() const { return m_parser.isSet(m_version); }
+    QString helpText() const { return m_parser.helpText(); }
+    static QString versionText() { return QStringLiteral("Vellora 5.9"); }
+
+    // --data-dir DIR: DIR itself is the data directory.
+    QString dataDir() const { return m_parser.value(m_dataDir); }
+    // --read FILE: open FILE and read it aloud at once.
+    QString readFile() const { return m_parser.value(m_read); }
+    // FILE arguments, opened as if dropped on the window.
+    QStringList files() const { return m_parser.positionalArguments(); }
+
+private:
+    QCommandLineParser m_parser;
+    QCommandLineOption m_help;
+    QCommandLineOption m_version;
+    QCommandLineOption m_dataDir;
+    QCommandLineOption m_read;
+};
+
+} // namespace vellora

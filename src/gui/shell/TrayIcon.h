@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+
+class QAction;
+class QMenu;
+class QSystemTrayIcon;
+
+namespace vellora {
+
+// The tray icon with its tip "Vellora 5.9" and its menu 菜单. A left click asks to
+// show or hide the main window; the right button opens the menu. Other subsystems add
+// their items to menu() before the exit items.
+class TrayIcon : public QObject {
+    Q_OBJECT
+public:
+    explicit TrayIcon(QObject *parent = nullptr);
+    ~TrayIcon() override;
+
+    QMenu *menu() const { return m_menu; }
+    QAction *toggleAction() const { return m_toggle; }
+    QAction *restartAction() const { return m_restart; }
+    QAction *exitAction() const { return m_exit; }
+    // Keeps "退出重启" and "退出" as the last items after others were added.
+    void moveExitItemsToEnd();
+
+    void show();
+    // Removes and re-adds the icon, for a tray host that was restarted.
+    void reAdd();
+    bool isVisible() const;
+    QString toolTip() const;
+
+signals:
+    // Any click on the icon, before its own action (floating helpers reset here).
+    void activatedAny();
+    void toggleRequested();
+    void restartRequested();
+    void exitRequested();
+
+private:
+    void onActivated(int reason);
+
+    QSystemTrayIcon *m_icon = nullptr;
+    QMenu *m_menu = nullptr;
+    QAction *m_toggle = nullptr;
+    QAction *m_exitSeparator = nullptr;
+    QAction *m_restart = nullptr;
+    QAction *m_exit = nullptr;
+};
+
+} // namespace vellora

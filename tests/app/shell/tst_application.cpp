@@ -1,0 +1,286 @@
+#include "app/Application.h"
+#include "core/common/GbkCodec.h"
+#include "core/shell/FirstRunNotice.h"
+#include "core/shell/SettingsTable.h"
+#include "fakes/FakeAutostart.h"
+#include "gui/shell/MainWindow.h"
+#include "gui/shell/TrayIcon.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vellora;
+using vellora::test::FakeAutostart;
+
+namespace {
+
+struct Launch {
+    QString program;
+    QStringList arguments;
+    QString iniAtLaunch;
+};
+
+// One program run over a data directory, with every system part recorded.
+struct Harness {
+    FakeAutostart *autostart = nullptr;
+    QList<QPair<QString, QString>> messages;
+    QList<Launch> launches;
+    int exitSignals = 0;
+    std::unique_ptr<Application> app;
+
+    explicit Harness(const QString &dataDir, bool trayAvailable = true, const QString &explicitDir = QString())
+    {
+        ShellEnvironment env;
+        env.paths.exeDir = QStringLiteral("/opt/vellora");
+        env.paths.dataDir = dataDir;
+        env.paths.explicitDataDir = explicitDir;
+        env.trayAvailable = trayAvailable;
+        auto fake = std::make_unique<FakeAutostart>();
+        autostart = fake.get();
+        env.autostart = std::move(fake);
+        env.message = [this](const QString &title, const QString &text) { messages.append({title, text}); };
+        env.startDetached = [this, dataDir](const QString &program, const QStringList &arguments) {
+            QFile ini(dataDir + QStringLiteral("/ini.ini"));
+            ini.open(QIODevice::ReadOnly);
+            launches.append({program, arguments, GbkCodec::decode(ini.readAll())});
+            return true;
+        };
+        env.screenArea = [] { return QRect(0, 0, 1600, 1000); };
+        app = std::make_unique<Application>(std::move(env));
+        QObject::connect(app.get(), &Application::exitRequested, [this] { ++exitSignals; });
+    }
+    MainWindow *window() const { return app->mainWindow(); }
+};
+
+void writeIni(const QString &dataDir, const QString &text)
+{
+    QDir().mkpath(dataDir);
+    QFile file(dataDir + QStringLiteral("/ini.ini"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(GbkCodec::encode(text));
+}
+
+QString readIniKey(const QString &dataDir, const QString &key)
+{
+    return SettingsStore(dataDir + QStringLiteral("/ini.ini")).read(key, QStringLiteral("<absent>"));
+}
+
+} // namespace
+
+class TestApplication : public QObject {
+    Q_OBJECT
+private slots:
+    void firstStartShowsWindowAndNoticeOnce()
+    {
+        QTemporaryDir tmp;
+        const QString dataDir = tmp.filePath(QStringLiteral("data"));
+        {
+            Harness run(dataDir);
+            run.app->startUp();
+            QVERIFY(run.window()->isVisible());
+            QCOMPARE(run.window()->editor()->toPlainText(), firstRunNoticeText());
+            QCOMPARE(run.window()->editor()->textCursor().position(), 0);
+            QCOMPARE(readIniKey(dataDir, setting_keys::FirstRunNoticeShown), QStringLiteral("真"));
+            QCOMPARE(run.window()->windowTitle(), QStringLiteral("Vellora 5.9"));
+            QCOMPARE(run.app->tray()->toolTip(), QStringLiteral("Vellora 5.9"));
+            QCOMPARE(run.window()->size(), QSize(700, 560));
+            run.app->exitProgram();
+        }
+        Harness second(dataDir);
+        second.app->startUp();
+        QVERIFY(second.window()->editor()->toPlainText().isEmpty());
+    }
+
+    void startsInTrayAndTrayClickShowsWindow()
+    {
+        QTemporaryDir tmp;
+        writeIni(tmp.path(), QStringLiteral("[ini]\r\n程序主界面可视=假\r\n载入菜鸟须知=真\r\n"));
+        Harness run(tmp.path());
+        run.app->startUp();
+        QVERIFY(!run.window()->isVisible());
+        QVERIFY(run.app->tray()->isVisible());
+
+        run.app->tray()->toggleAction()->trigger();
+        QVERIFY(run.window()->isVisible());
+        run.app->toggleMainWindow();
+        QVERIFY(!run.window()->isVisible());
+    }
+
+    void minimisedWindowIsRestoredByToggle()
+    {
+        QTemporaryDir tmp;
+        Harness run(tmp.path());
+        run.app->startUp();
+        run.window()->showMinimized();
+        QVERIFY(run.window()->isMinimized());
+        run.app->toggleMainWindow();
+        QVERIFY(run.window()->isVisible());
+        QVERIFY(!run.window()->isMinimized());
+    }
+
+    void fileWithoutIniSectionStartsInTray()
+    {
+        QTemporaryDir tmp;
+        writeIni(tmp.path(), QString());
+        Harness run(tmp.path());
+        run.app->startUp();
+        QVERIFY(!run.window()->isVisible());
+        // "载入菜鸟须知" is empty, not "假": no notice either.
+        QVERIFY(run.window()->editor()->toPlainText().isEmpty());
+    }
+
+    void withoutTrayHostWindowStaysReachable()
+    {
+        QTemporaryDir tmp;
+        writeIni(tmp.path(), QStringLiteral("[ini]\r\n程序主界面可视=假\r\n"));
+        Harness run(tmp.path(), /*trayAvailable=*/false);
+        run.app->startUp();
+        QVERIFY(run.window()->isVisible());
+        QVERIFY(!run.window()->close());
+        QVERIFY(run.window()->isMinimized());
+        QVERIFY(!run.app->hasExited());
+    }
+
+    void closeBoxHidesToTrayWithoutExiting()
+    {
+        QTemporaryDir tmp;
+        Harness run(tmp.path());
+        run.app->startUp();
+        QVERIFY(run.window()->isVisible());
+        QVERIFY(!run.window()->close());
+        QVERIFY(!run.window()->isVisible());
+        QVERIFY(!run.app->hasExited());
+        QCOMPARE(run.exitSignals, 0);
+    }
+
+    void sessionEndSavesBeforeWindowCloses()
+    {
+        QTemporaryDir tmp;
+        writeIni(tmp.path(), QStringLiteral("[ini]\r\n初始窗口左边=40\r\n初始窗口顶边=50\r\n载入菜鸟须知=真\r\n"));
+        Harness run(tmp.path());
+        run.app->startUp();
+        run.window()->move(120, 90);
+        run.app->systemEnding();
+        QCOMPARE(readIniKey(tmp.path(), setting_keys::MainWindowVisible), QStringLiteral("真"));
+        QCOMPARE(readIniKey(tmp.path(), setting_keys::WindowLeft), QStringLiteral("120"));
+        QCOMPARE(readIniKey(tmp.path(), setting_keys::WindowTop), QStringLiteral("90"));
+        QVERIFY(run.window()->close());
+        QCOMPARE(run.exitSignals, 1);
+    }
+
+    void savedGeometryIsAppliedAndWrittenAtExit()
+    {
+        QTemporaryDir tmp;
+        writeIni(tmp.path(), QStringLiteral("[ini]\r\n程序主界面可视=真\r\n初始窗口宽=900\r\n初始窗口高=300\r\n"
+                                            "初始窗口左边=1200\r\n初始窗口顶边=30\r\n"));
+        Harness run(tmp.path());
+        run.app->startUp();
+        QCOMPARE(run.window()->size(), QSize(900, 560));
+        QCOMPARE(run.window()->pos(), QPoint(350, 30)); // right edge past the screen: centred
+        run.window()->hide();
+        run.app->exitProgram();
+        QCOMPARE(readIniKey(tmp.path(), setting_keys::MainWindowVisible), QStringLiteral("假"));
+        QCOMPARE(readIniKey(tmp.path(), setting_keys::WindowLeft), QStringLiteral("350"));
+        QCOMPARE(readIniKey(tmp.path(), setting_keys::WindowTop), QStringLiteral("30"));
+        QCOMPARE(readIniKey(tmp.path(), setting_keys::WindowWidth), QStringLiteral("900"));
+        QCOMPARE(run.exitSignals, 1);
+        run.app->exitProgram();
+        QCOMPARE(run.exitSignals, 1);
+    }
+
+    void restartExitsFirstAndPassesDataDir_data()
+    {
+        QTest::addColumn<QString>("explicitDir");
+        QTest::newRow("default data dir") << QString();
+        QTest::newRow("--data-dir given") << QStringLiteral("/chosen");
+    }
+    void restartExitsFirstAndPassesDataDir()
+    {
+        QFETCH(QString, explicitDir);
+        QTemporaryDir tmp;
+        Harness run(tmp.path(), true, explicitDir);
+        run.app->startUp();
+        run.window()->restartAction()->trigger();
+        QCOMPARE(run.launches.size(), 1);
+        QCOMPARE(run.launches[0].program, QStringLiteral("/opt/vellora/vellora"));
+        const QStringList expected = explicitDir.isEmpty() ? QStringList{} : QStringList{"--data-dir", explicitDir};
+        QCOMPARE(run.launches[0].arguments, expected);
+        QVERIFY(run.launches[0].iniAtLaunch.contains(QStringLiteral("初始窗口左边=")));
+        QCOMPARE(run.exitSignals, 1);
+    }
+
+    void pageIndexRestoredAndStored()
+    {
+        QTemporaryDir tmp;
+        writeIni(tmp.path(), QStringLiteral("[ini]\r\n切换现行子夹选中=3\r\n"));
+        Harness run(tmp.path());
+        run.app->startUp();
+        QCOMPARE(run.window()->tabs()->currentIndex(), 3);
+        QCOMPARE(run.window()->statusLabel()->text(), QStringLiteral(" 属性设置"));
+        run.window()->tabs()->setCurrentIndex(1);
+        QCOMPARE(readIniKey(tmp.path(), setting_keys::SelectedPage), QStringLiteral("1"));
+    }
+
+    void autostartMenuAddsAndRemoves()
+    {
+        QTemporaryDir tmp;
+        Harness run(tmp.path());
+        run.autostart->present = true;
+        run.app->startUp();
+        QAction *menu = run.window()->autostartAction();
+        QCOMPARE(menu->text(), QStringLiteral("取消开机自动运行"));
+
+        menu->trigger();
+        QVERIFY(!run.autostart->present);
+        QCOMPARE(menu->text(), QStringLiteral("开机自动运行"));
+        menu->trigger();
+        QVERIFY(run.autostart->present);
+        QCOMPARE(menu->text(), QStringLiteral("取消开机自动运行"));
+        const QList<QPair<QString, QString>> expected = {
+            {QStringLiteral("Vellora 5.9 提示"), QStringLiteral("已经撤消开机运行！")},
+            {QStringLiteral("Vellora 5.9 提示"), QStringLiteral("已经成功写入开机运行！")}};
+        QCOMPARE(run.messages, expected);
+    }
+
+    void failedAutostartWriteIsNotReportedAsSuccess()
+    {
+        QTemporaryDir tmp;
+        Harness run(tmp.path());
+        run.autostart->failWrites = true;
+        run.app->startUp();
+        QAction *menu = run.window()->autostartAction();
+        menu->trigger();
+        QCOMPARE(run.messages.size(), 1);
+        QVERIFY(run.messages[0].second != QStringLiteral("已经成功写入开机运行！"));
+        QCOMPARE(menu->text(), QStringLiteral("开机自动运行"));
+    }
+
+    void exitItemsStayLastInMenus()
+    {
+        QTemporaryDir tmp;
+        Harness run(tmp.path());
+        run.window()->fileMenu()->addAction(QStringLiteral("打开"));
+        run.app->tray()->menu()->addAction(QStringLiteral("显示朗读浮标"));
+        run.app->startUp();
+        const QList<QAction *> fileItems = run.window()->fileMenu()->actions();
+        QCOMPARE(fileItems.last()->text(), QStringLiteral("退出"));
+        QCOMPARE(fileItems[fileItems.size() - 2]->text(), QStringLiteral("退出重启"));
+        const QList<QAction *> trayItems = run.app->tray()->menu()->actions();
+        QCOMPARE(trayItems.last()->text(), QStringLiteral("退出"));
+        QCOMPARE(trayItems.first()->text(), QStringLiteral("显示/隐藏主程序窗口"));
+
+        run.app->tray()->exitAction()->trigger();
+        QVERIFY(run.app->hasExited());
+        QCOMPARE(run.exitSignals, 1);
+    }
+};
+
+QTEST_MAIN(TestApplication)
+#include "tst_application.moc"
