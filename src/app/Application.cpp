@@ -73,6 +73,10 @@ Application::~Application() = default;
 
 void Application::startUp()
 {
+    // The order matters: later steps read controls and settings that earlier ones filled,
+    // and several raise change handlers that write their keys back. Each subsystem
+    // adds its step at its place below.
+
     // Settings first: every later step reads them.
     LoadSettings(m_env.paths, m_store, m_settings);
 
@@ -83,19 +87,27 @@ void Application::startUp()
     if (auto *guiApp = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(guiApp, &QGuiApplication::commitDataRequest, this, &Application::systemEnding);
 
-    connect(m_window->tabs(), &QTabWidget::currentChanged, this, &Application::onPageSelected);
+    // Page buttons, role rows and hotkey boxes; progress reset; skin; dropped files.
 
+    connect(m_window->tabs(), &QTabWidget::currentChanged, this, &Application::onPageSelected);
     applySettings();
 
-    // Caption and tray icon with its tip.
+    // Reading list and pause-symbol table.
+
+    // Caption and tray icon with its tip. Qt re-adds the icon itself when the tray
+    // host restarts.
     m_window->setWindowTitle(QStringLiteral("Vellora 5.9"));
     m_tray->show();
+
+    // Editor font and colours; task list and its timer.
 
     // Shown, or only in the tray; without a tray host the window must stay reachable.
     if (m_settings.flag(setting_keys::MainWindowVisible) || !m_env.trayAvailable)
         m_window->show();
 
     showFirstRunNotice();
+
+    // Reopening the last document.
 
     // Items that other steps added to the menus stay above the exit items.
     m_window->moveExitActionsToEnd();
@@ -105,10 +117,16 @@ void Application::startUp()
 
 void Application::applySettings()
 {
+    // Check boxes and menus mirroring flags.
+
     // Start-at-login menu caption from whether the entry exists.
     m_autostartMenu->refreshCaption();
 
+    // Always on top.
+
     placeMainWindow();
+
+    // Voice panel; reading mode.
 
     // The selected page of the main tab control.
     const int page = m_settings.integer(setting_keys::SelectedPage);
@@ -118,6 +136,9 @@ void Application::applySettings()
         else
             m_window->tabs()->setCurrentIndex(page);
     }
+
+    // Panels; second voice; number reading; scrolling; MP3 options; floating icon;
+    // capture folder; hotkeys; subtitle and clock; reading order; clipboard; menus.
 }
 
 void Application::placeMainWindow()
@@ -160,6 +181,8 @@ void Application::exitProgram()
         return;
     m_exited = true;
 
+    // The open document's list index; the reading list while reading; recording left-overs.
+
     m_settings.setFlag(setting_keys::MainWindowVisible, m_window->isVisible());
 
     // The normal-state rectangle, also when the window is maximised or hidden.
@@ -170,6 +193,8 @@ void Application::exitProgram()
     // The native border is this window's resize grip: keep the size it was given.
     m_settings.setInteger(setting_keys::WindowWidth, frame.width());
     m_settings.setInteger(setting_keys::WindowHeight, frame.height());
+
+    // Tool windows; the floating icon's position; subtitle window.
 
     m_window->hide();
     emit exitRequested();

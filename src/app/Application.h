@@ -55,6 +55,8 @@ public:
     MainWindow *mainWindow() const { return m_window.get(); }
     TrayIcon *tray() const { return m_tray.get(); }
     bool hasExited() const { return m_exited; }
+    // Start-up has run to its end (page changes then apply pending settings).
+    bool isStartUpDone() const { return m_startUpDone; }
 
 signals:
     // ExitProgram is done; the event loop should end.
