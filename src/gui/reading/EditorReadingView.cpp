@@ -1,0 +1,208 @@
+#include "gui/reading/EditorReadingView.h"
+
+#include "core/shell/Settings.h"
+
+#include <QFontMetrics>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include <algorithm>
+
+namespace vellora {
+
+namespace {
+// Keeps the editor's scroll position across a change that would scroll it.
+class ScrollKeeper {
+public:
+    explicit ScrollKeeper(QPlainTextEdit *editor)
+        : m_editor(editor),
+          m_vertical(editor->verticalScrollBar()->value()),
+          m_horizontal(editor->horizontalScrollBar()->value())
+    {
+    }
+    ~ScrollKeeper()
+    {
+        m_editor->verticalScrollBar()->setValue(m_vertical);
+        m_editor->horizontalScrollBar()->setValue(m_horizontal);
+    }
+
+private:
+    QPlainTextEdit *m_editor;
+    int m_vertical;
+    int m_horizontal;
+};
+} // namespace
+
+EditorReadingView::EditorReadingView(QPlainTextEdit *editor, const Settings &settings)
+    : m_editor(editor), m_settings(settings)
+{
+}
+
+QColor EditorReadingView::colourFromWindowsValue(int value)
+{
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+QColor EditorReadingView::highlightColour() const
+{
+    return colourFromWindowsValue(m_settings.integer(QStringLiteral("编辑器高亮文本")));
+}
+
+QString EditorReadingView::text() const
+{
+    return m_editor->toPlainText();
+}
+
+int EditorReadingView::textLength() const
+{
+    return std::max(0, m_editor->document()->characterCount() - 1);
+}
+
+QString EditorReadingView::textRange(int start, int length) const
+{
+    const int total = textLength();
+    start = std::clamp(start, 0, total);
+    length = std::clamp(length, 0, total - start);
+    QTextCursor cursor(m_editor->document());
+    cursor.setPosition(start);
+    cursor.setPosition(start + length, QTextCursor::KeepAnchor);
+    QString range = cursor.selectedText();
+    range.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    range.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return range;
+}
+
+void EditorReadingView::setText(const QString &text)
+{
+    m_editor->setPlainText(text);
+}
+
+int EditorReadingView::selectionStart() const
+{
+    return m_editor->textCursor().selectionStart();
+}
+
+int EditorReadingView::selectionLength() const
+{
+    const QTextCursor cursor = m_editor->textCursor();
+    return cursor.selectionEnd() - cursor.selectionStart();
+}
+
+void EditorReadingView::select(int start, int length)
+{
+    const int total = textLength();
+    start = std::clamp(start, 0, total);
+    length = std::clamp(length, 0, total - start);
+    const ScrollKeeper keeper(m_editor);
+    QTextCursor cursor(m_editor->document());
+    cursor.setPosition(start);
+    cursor.setPosition(start + length, QTextCursor::KeepAnchor);
+    m_editor->setTextCursor(cursor);
+}
+
+void EditorReadingView::setSelectionShown(bool shown)
+{
+    if (shown == m_selectionShown)
+        return;
+    m_selectionShown = shown;
+    QPalette palette = m_editor->palette();
+    if (!shown) {
+        m_savedHighlight = palette.brush(QPalette::Active, QPalette::Highlight);
+        m_savedHighlightedText = palette.brush(QPalette::Active, QPalette::HighlightedText);
+        m_editor->setPalette(palette);
+        paintHiddenSelection();
+        return;
+    }
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setBrush(group, QPalette::Highlight, m_savedHighlight);
+        palette.setBrush(group, QPalette::HighlightedText, m_savedHighlightedText);
+    }
+    m_editor->setPalette(palette);
+}
+
+// While hidden, the selection has no background of its own, and its text shows in
+// the highlight colour exactly while the highlight is on (the selection is painted
+// over the highlight, so it has to carry the same colour).
+void EditorReadingView::paintHiddenSelection()
+{
+    if (m_selectionShown)
+        return;
+    QPalette palette = m_editor->palette();
+    const QBrush text = m_highlighted ? QBrush(highlightColour()) : palette.brush(QPalette::Active, QPalette::Text);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setBrush(group, QPalette::Highlight, palette.brush(group, QPalette::Base));
+        palette.setBrush(group, QPalette::HighlightedText, text);
+    }
+    m_editor->setPalette(palette);
+}
+
+void EditorReadingView::highlight(int start, int length)
+{
+    QTextEdit::ExtraSelection selection;
+    selection.cursor = QTextCursor(m_editor->document());
+    selection.cursor.setPosition(start);
+    selection.cursor.setPosition(start + length, QTextCursor::KeepAnchor);
+    selection.format.setForeground(highlightColour());
+    m_editor->setExtraSelections({selection});
+    m_highlighted = true;
+    paintHiddenSelection();
+}
+
+void EditorReadingView::clearHighlight()
+{
+    m_editor->setExtraSelections({});
+    m_highlighted = false;
+    paintHiddenSelection();
+}
+
+bool EditorReadingView::hasFocus() const
+{
+    return m_editor->hasFocus();
+}
+
+void EditorReadingView::moveFocusAway()
+{
+    m_editor->clearFocus();
+}
+
+int EditorReadingView::lineOfPosition(int position) const
+{
+    const QTextDocument *document = m_editor->document();
+    position = std::clamp(position, 0, textLength());
+    const QTextBlock block = document->findBlock(position);
+    if (!block.isValid())
+        return 0;
+    int line = block.firstLineNumber();
+    if (const QTextLayout *layout = block.layout()) {
+        const QTextLine textLine = layout->lineForTextPosition(position - block.position());
+        if (textLine.isValid())
+            line += textLine.lineNumber();
+    }
+    return line;
+}
+
+int EditorReadingView::firstVisibleLine() const
+{
+    return m_editor->verticalScrollBar()->value();
+}
+
+int EditorReadingView::viewportHeight() const
+{
+    return m_editor->viewport()->height();
+}
+
+int EditorReadingView::lineHeight() const
+{
+    const int h = QFontMetrics(m_editor->font()).height();
+    return h + h / 4;
+}
+
+void EditorReadingView::scrollLines(int lines)
+{
+    QScrollBar *bar = m_editor->verticalScrollBar();
+    bar->setValue(bar->value() + lines);
+}
+
+} // namespace vellora

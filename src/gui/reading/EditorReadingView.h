@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/reading/ReadingEditor.h"
+
+#include <QBrush>
+#include <QColor>
+
+class QPlainTextEdit;
+
+namespace vellora {
+
+class Settings;
+
+// The reading control's view of the main editor 超级编辑框朗读. The highlight is an
+// extra selection in the colour "编辑器高亮文本", so it is neither an edit nor an undo
+// step and leaves the document's modified state alone.
+class EditorReadingView final : public ReadingEditor {
+public:
+    EditorReadingView(QPlainTextEdit *editor, const Settings &settings);
+
+    QString text() const override;
+    int textLength() const override;
+    QString textRange(int start, int length) const override;
+    void setText(const QString &text) override;
+
+    int selectionStart() const override;
+    int selectionLength() const override;
+    void select(int start, int length) override;
+    void setSelectionShown(bool shown) override;
+
+    void highlight(int start, int length) override;
+    void clearHighlight() override;
+
+    bool hasFocus() const override;
+    void moveFocusAway() override;
+
+    int lineOfPosition(int position) const override;
+    int firstVisibleLine() const override;
+    int viewportHeight() const override;
+    int lineHeight() const override;
+    void scrollLines(int lines) override;
+
+    // Windows colour value 0x00BBGGRR as stored in the settings.
+    static QColor colourFromWindowsValue(int value);
+    QColor highlightColour() const;
+
+    bool isHighlighted() const { return m_highlighted; }
+    bool selectionShown() const { return m_selectionShown; }
+
+private:
+    void paintHiddenSelection();
+
+    QPlainTextEdit *m_editor;
+    const Settings &m_settings;
+    bool m_selectionShown = true;
+    bool m_highlighted = false;
+    QBrush m_savedHighlight;
+    QBrush m_savedHighlightedText;
+};
+
+} // namespace vellora

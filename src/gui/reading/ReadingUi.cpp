@@ -1,0 +1,85 @@
+#include "gui/reading/ReadingUi.h"
+
+#include "core/reading/ReadingCommands.h"
+#include "core/reading/ReadingController.h"
+#include "core/shell/Settings.h"
+#include "gui/reading/EditorReadingView.h"
+#include "gui/reading/MainReadingPanel.h"
+#include "gui/reading/ReadingMenus.h"
+#include "gui/reading/ReadingPanelWidget.h"
+#include "gui/shell/MainWindow.h"
+
+#include <QEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QSlider>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace vellora {
+
+ReadingUi::ReadingUi(MainWindow &window, Settings &settings, const PauseSymbolTable &table, SpeechEngine &mainEngine,
+                     SpeechEngine &secondEngine, TimerFactory &timers, QObject *parent)
+    : QObject(parent), m_window(window), m_settings(settings)
+{
+    m_panel = new ReadingPanelWidget(window.tabs()->widget(MainWindow::ReadingPage));
+    window.pageLayout(MainWindow::ReadingPage)->addWidget(m_panel);
+    window.editorPanelLayout()->addWidget(m_panel->progressBar());
+
+    m_editorView = std::make_unique<EditorReadingView>(window.editor(), settings);
+    m_panelView = std::make_unique<MainReadingPanel>(window, *m_panel);
+    m_controller = std::make_unique<ReadingController>(*m_editorView, *m_panelView, settings, table, mainEngine,
+                                                       secondEngine, timers);
+    m_commands = std::make_unique<ReadingCommands>(*m_controller);
+    m_menus = std::make_unique<ReadingMenus>(window, *m_controller, *m_commands, settings);
+
+    ReadingController *reading = m_controller.get();
+    connect(m_panel, &ReadingPanelWidget::startPressed, reading, &ReadingController::startReading);
+    connect(m_panel, &ReadingPanelWidget::pausePressed, reading, &ReadingController::togglePause);
+    connect(m_panel, &ReadingPanelWidget::stopPressed, reading, &ReadingController::stopReading);
+    connect(m_panel, &ReadingPanelWidget::modeChosen, reading, [reading](int index) { reading->modes().choose(index); });
+    connect(m_panel, &ReadingPanelWidget::repeatEdited, reading,
+            [reading](const QString &text) { reading->modes().editRepeatText(text); });
+    connect(m_panel, &ReadingPanelWidget::repeatEditingFinished, reading,
+            [reading] { reading->modes().finishRepeatEdit(); });
+    connect(m_panel, &ReadingPanelWidget::statusMessage, &window, &MainWindow::showStatus);
+
+    QPlainTextEdit *editor = window.editor();
+    editor->viewport()->installEventFilter(this);
+    editor->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(editor, &QPlainTextEdit::customContextMenuRequested, this, [this, editor](const QPoint &at) {
+        m_menus->contextMenuForEditor()->popup(editor->viewport()->mapToGlobal(at));
+    });
+}
+
+ReadingUi::~ReadingUi() = default;
+
+void ReadingUi::resetProgress()
+{
+    m_controller->resetProgress();
+}
+
+void ReadingUi::applySettings()
+{
+    m_controller->modes().loadFromSettings();
+    m_controller->scroller().loadFromSettings();
+    m_menus->showSettings();
+}
+
+void ReadingUi::addTrayItems(QMenu *trayMenu)
+{
+    m_menus->addTrayItems(trayMenu);
+}
+
+bool ReadingUi::eventFilter(QObject *watched, QEvent *event)
+{
+    // A double click reads from the caret; the editor first puts the caret there.
+    if (event->type() == QEvent::MouseButtonDblClick && watched == m_window.editor()->viewport() &&
+        m_settings.flag(QStringLiteral("双击内容从光标处开始朗读"))) {
+        QMetaObject::invokeMethod(this, [this] { m_commands->readFromCursor(); }, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace vellora
