@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/reading/VoiceSettings.h"
+
+#include <memory>
+
+namespace vellora {
+
+class MainWindow;
+class MessageBoxNotifier;
+class ReadingVoice;
+class Settings;
+class SpeechEngine;
+class VoicePanel;
+class VoicePanelModel;
+
+// Puts the voice box, rate and volume sliders on the reading page and owns the
+// reading voice step (ApplyReadingVoice) with the names last applied to the engines.
+class VoiceWiring {
+public:
+    VoiceWiring(MainWindow &window, Settings &settings, SpeechEngine &mainEngine, SpeechEngine &secondEngine);
+    ~VoiceWiring();
+
+    VoicePanelModel &panelModel() { return *m_model; }
+    ReadingVoice &readingVoice() { return *m_readingVoice; }
+    VoiceState &state() { return m_state; }
+    VoicePanel *panel() const { return m_panel; }
+
+    // ApplySettings: sliders from the stored rate and volume, the voices listed,
+    // the stored voice chosen.
+    void applySettings();
+
+private:
+    VoiceState m_state;
+    std::unique_ptr<MessageBoxNotifier> m_notifier;
+    std::unique_ptr<VoicePanelModel> m_model;
+    std::unique_ptr<ReadingVoice> m_readingVoice;
+    VoicePanel *m_panel = nullptr; // owned by the reading page
+};
+
+} // namespace vellora
