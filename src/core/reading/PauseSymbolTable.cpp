@@ -1,5 +1,7 @@
 #include "core/reading/PauseSymbolTable.h"
 
+#include "core/common/TextNumber.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -65,11 +67,9 @@ QByteArray encodeGb18030(const QString &text)
 
 double pauseSecondsOf(const QString &pauseTime)
 {
-    bool ok = false;
-    const double seconds = pauseTime.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(seconds))
-        return 0.0;
-    return seconds;
+    // The program's usual rule: the leading number, else 0.
+    const double seconds = leadingNumber(pauseTime);
+    return std::isfinite(seconds) ? seconds : 0.0;
 }
 
 int pauseMsOf(double seconds)

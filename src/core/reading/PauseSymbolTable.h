@@ -10,12 +10,12 @@ namespace vellora {
 // One sentence symbol and the pause waited after a sentence it closes.
 struct PauseSymbol {
     QString symbol;    // a line break is held as "\n" (shown and stored as "回")
-    QString pauseTime; // seconds, as text ("0", "0.5", "2"); not a number counts as 0
+    QString pauseTime; // seconds, as text ("0", "0.5", "2"); text without a leading number counts as 0
 
     bool operator==(const PauseSymbol &other) const = default;
 };
 
-// Seconds of a pause text; anything that is not a finite number gives 0.
+// Seconds of a pause text: its leading number; text without one gives 0.
 double pauseSecondsOf(const QString &pauseTime);
 // The same in milliseconds, rounded (1.5 s -> 1500 ms); never negative.
 int pauseMsOf(double seconds);

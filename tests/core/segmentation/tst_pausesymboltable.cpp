@@ -162,6 +162,7 @@ void PauseSymbolTableTest::pauseConversion_data()
     QTest::newRow("blanks around") << QStringLiteral(" 2 ") << 2000;
     QTest::newRow("0.57 rounds, not truncates") << QStringLiteral("0.57") << 570;
     QTest::newRow("not a number") << QStringLiteral("abc") << 0;
+    QTest::newRow("leading number with a unit") << QStringLiteral("1.5秒") << 1500;
     QTest::newRow("empty") << QString() << 0;
     QTest::newRow("negative waits nothing") << QStringLiteral("-1") << 0;
     QTest::newRow("nan") << QStringLiteral("nan") << 0;
