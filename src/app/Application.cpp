@@ -1,5 +1,7 @@
 #include "app/Application.h"
 
+#include "app/DocumentsWiring.h"
+
 #include "core/shell/Autostart.h"
 #include "core/shell/FirstRunNotice.h"
 #include "core/shell/LoadSettings.h"
@@ -88,6 +90,7 @@ void Application::startUp()
         connect(guiApp, &QGuiApplication::commitDataRequest, this, &Application::systemEnding);
 
     // Page buttons, role rows and hotkey boxes; progress reset; skin; dropped files.
+    m_documents = std::make_unique<DocumentsWiring>(*m_window, m_settings);
 
     connect(m_window->tabs(), &QTabWidget::currentChanged, this, &Application::onPageSelected);
     applySettings();

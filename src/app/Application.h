@@ -13,6 +13,7 @@
 
 namespace vellora {
 
+class DocumentsWiring;
 class MainWindow;
 class TrayIcon;
 
@@ -54,6 +55,7 @@ public:
     SettingsStore &store() { return m_store; }
     MainWindow *mainWindow() const { return m_window.get(); }
     TrayIcon *tray() const { return m_tray.get(); }
+    DocumentsWiring *documents() const { return m_documents.get(); }
     bool hasExited() const { return m_exited; }
     // Start-up has run to its end (page changes then apply pending settings).
     bool isStartUpDone() const { return m_startUpDone; }
@@ -73,6 +75,7 @@ private:
     Settings m_settings;
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<TrayIcon> m_tray;
+    std::unique_ptr<DocumentsWiring> m_documents;
     std::unique_ptr<AutostartMenuAction> m_autostartMenu;
     bool m_systemEnding = false;
     bool m_startUpDone = false;

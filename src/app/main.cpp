@@ -1,5 +1,6 @@
 #include "app/Application.h"
 #include "app/CommandLine.h"
+#include "app/DocumentsWiring.h"
 #include "core/shell/DataPaths.h"
 
 #include <QApplication>
@@ -58,5 +59,6 @@ int main(int argc, char *argv[])
     Application vellora(ShellEnvironment::forRunningProgram(paths));
     QObject::connect(&vellora, &Application::exitRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     vellora.startUp();
+    vellora.documents()->openFromCommandLine(commandLine.files(), commandLine.readFile());
     return app.exec();
 }

@@ -1,0 +1,72 @@
+#include "app/DocumentsWiring.h"
+
+#include "core/documents/DocumentController.h"
+#include "core/shell/Settings.h"
+#include "core/shell/SettingsTable.h"
+#include "gui/documents/DocumentCommands.h"
+#include "gui/documents/FileDialogs.h"
+#include "gui/documents/PageBar.h"
+#include "gui/documents/WindowDocumentView.h"
+#include "gui/shell/MainWindow.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace vellora {
+
+namespace {
+
+const QString RememberedFolderKey = QStringLiteral("初始目录");
+const QString AutoSaveRolesKey = QStringLiteral("自动保存角色语音库信息");
+const QString PlainStyle = QStringLiteral("普通可调节边框窗口");
+
+} // namespace
+
+DocumentsWiring::DocumentsWiring(MainWindow &window, Settings &settings) : m_window(window), m_settings(settings)
+{
+    // The page bar sits right under the editor and shows only for a paged document.
+    m_pageBar = new PageBar(window.editorPanel());
+    m_pageBar->hide();
+    window.editorPanelLayout()->insertWidget(1, m_pageBar);
+
+    m_view = std::make_unique<WindowDocumentView>(window, *m_pageBar);
+    m_dialogs = std::make_unique<FileDialogs>(&window);
+
+    DocumentHooks hooks;
+    hooks.rememberedFolder = [this] { return m_settings.text(RememberedFolderKey); };
+    hooks.setRememberedFolder = [this](const QString &folder) { m_settings.setText(RememberedFolderKey, folder); };
+    hooks.roleTabShown = [this] { return m_window.tabs()->currentIndex() != MainWindow::ReadingPage; };
+    hooks.autoSaveRoleHeader = [this] { return m_settings.flag(AutoSaveRolesKey); };
+    m_controller = std::make_unique<DocumentController>(*m_view, *m_dialogs, std::move(hooks));
+
+    m_commands = std::make_unique<DocumentCommands>(
+        window, *m_pageBar, *m_controller,
+        [this] { return m_settings.text(setting_keys::SkinName) == PlainStyle; });
+    auto *row = new QHBoxLayout;
+    row->addWidget(m_commands->importButton());
+    row->addStretch(1);
+    window.pageLayout(MainWindow::ReadingPage)->addLayout(row);
+}
+
+DocumentsWiring::~DocumentsWiring() = default;
+
+void DocumentsWiring::openFromCommandLine(const QStringList &files, const QString &readFile)
+{
+    if (!readFile.isEmpty()) {
+        m_controller->openPath(QFileInfo(readFile).absoluteFilePath());
+        if (m_readNow)
+            m_readNow();
+        return;
+    }
+    if (files.isEmpty())
+        return;
+    QStringList paths;
+    for (const QString &file : files)
+        paths << QFileInfo(file).absoluteFilePath();
+    m_controller->acceptDroppedFiles(paths);
+}
+
+} // namespace vellora

@@ -1,0 +1,168 @@
+#include "gui/documents/DocumentCommands.h"
+
+#include "core/documents/DocumentController.h"
+#include "gui/documents/PageBar.h"
+#include "gui/shell/MainWindow.h"
+
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace vellora {
+
+namespace {
+
+// A button that also answers the right mouse button.
+class ImportButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+    std::function<void()> onRightClick;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::RightButton && rect().contains(event->position().toPoint()) && onRightClick) {
+            onRightClick();
+            return;
+        }
+        QPushButton::mouseReleaseEvent(event);
+    }
+};
+
+} // namespace
+
+DocumentCommands::DocumentCommands(MainWindow &window, PageBar &pageBar, DocumentController &controller,
+                                   std::function<bool()> plainStyle, QObject *parent)
+    : QObject(parent), m_window(window), m_controller(controller), m_plainStyle(std::move(plainStyle))
+{
+    addFileMenuItems();
+
+    auto *button = new ImportButton(QStringLiteral("导入外部文本"), &window);
+    button->setObjectName(QStringLiteral("导入外部文本键"));
+    button->setToolTip(QStringLiteral("左键：打开文本文件；右键：导入纯文本或富文本文件"));
+    button->onRightClick = [this] { m_controller.importWithEditorDialog(); };
+    connect(button, &QPushButton::clicked, this, [this] { m_controller.openDocument(); });
+    m_importButton = button;
+
+    PageView &pages = controller.pageView();
+    connect(&pageBar, &PageBar::previousClicked, this, [&pages] { pages.previousPage(); });
+    connect(&pageBar, &PageBar::nextClicked, this, [&pages] { pages.nextPage(); });
+    connect(&pageBar, &PageBar::pageButtonClicked, this, [&pages](int slot) { pages.pageButtonClicked(slot); });
+    connect(&pageBar, &PageBar::goClicked, this, [&pages] { pages.go(); });
+
+    QPlainTextEdit *editor = window.editor();
+    connect(editor, &QPlainTextEdit::textChanged, this, [this] { m_controller.editorTextChanged(); });
+    editor->installEventFilter(this);
+    editor->viewport()->installEventFilter(this);
+    window.setAcceptDrops(true);
+    window.installEventFilter(this);
+}
+
+void DocumentCommands::addFileMenuItems()
+{
+    QMenu *menu = m_window.fileMenu();
+    QAction *before = menu->actions().isEmpty() ? nullptr : menu->actions().first();
+    auto add = [&](const QString &text, const QString &shortcut, auto slot) {
+        auto *action = new QAction(text, menu);
+        action->setObjectName(text);
+        if (!shortcut.isEmpty())
+            action->setShortcut(QKeySequence(shortcut));
+        connect(action, &QAction::triggered, this, slot);
+        menu->insertAction(before, action);
+        return action;
+    };
+    add(QStringLiteral("新建"), QStringLiteral("Ctrl+N"), [this] { m_controller.newDocument(); });
+    add(QStringLiteral("打开..."), QStringLiteral("Ctrl+O"), [this] { m_controller.openDocument(); });
+    add(QStringLiteral("关闭当前文件"), QStringLiteral("Ctrl+F4"), [this] { m_controller.newDocument(); });
+    add(QStringLiteral("保存"), QStringLiteral("Ctrl+S"), [this] { m_controller.saveDocument(); });
+    add(QStringLiteral("另存为..."), QString(), [this] { m_controller.saveDocumentAs(); });
+    if (before)
+        menu->insertSeparator(before);
+}
+
+bool DocumentCommands::editorShortcut(int key)
+{
+    return key == Qt::Key_N || key == Qt::Key_O || key == Qt::Key_F4 || key == Qt::Key_S;
+}
+
+QStringList DocumentCommands::droppedPaths(const QMimeData *data)
+{
+    QStringList paths;
+    if (!data || !data->hasUrls())
+        return paths;
+    for (const QUrl &url : data->urls()) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    return paths;
+}
+
+bool DocumentCommands::handleDrop(QEvent *event)
+{
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+        auto *drag = static_cast<QDropEvent *>(event);
+        if (droppedPaths(drag->mimeData()).isEmpty())
+            return false;
+        drag->acceptProposedAction();
+        return true;
+    }
+    if (event->type() == QEvent::Drop) {
+        auto *drop = static_cast<QDropEvent *>(event);
+        const QStringList paths = droppedPaths(drop->mimeData());
+        if (paths.isEmpty())
+            return false;
+        drop->acceptProposedAction();
+        m_controller.acceptDroppedFiles(paths);
+        return true;
+    }
+    return false;
+}
+
+bool DocumentCommands::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return handleDrop(event);
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyRelease: {
+        if (watched != m_window.editor() || (m_plainStyle && m_plainStyle()))
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        // Ctrl alone: Shift or Alt held does nothing.
+        if (key->modifiers() != Qt::ControlModifier || !editorShortcut(key->key()))
+            return false;
+        if (event->type() == QEvent::ShortcutOverride) {
+            // The editor keeps the key; the release below runs the command.
+            event->accept();
+            return true;
+        }
+        if (key->isAutoRepeat())
+            return true;
+        switch (key->key()) {
+        case Qt::Key_N:
+        case Qt::Key_F4:
+            m_controller.newDocument();
+            break;
+        case Qt::Key_O:
+            m_controller.openDocument();
+            break;
+        case Qt::Key_S:
+            m_controller.saveDocument();
+            break;
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace vellora

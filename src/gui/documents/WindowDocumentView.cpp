@@ -1,0 +1,92 @@
+#include "gui/documents/WindowDocumentView.h"
+
+#include "gui/documents/PageBar.h"
+#include "gui/shell/MainWindow.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace vellora {
+
+WindowDocumentView::WindowDocumentView(MainWindow &window, PageBar &pageBar) : m_window(window), m_pageBar(pageBar) {}
+
+void WindowDocumentView::setEditorText(const QString &text)
+{
+    m_window.editor()->setPlainText(text);
+}
+
+QString WindowDocumentView::editorText() const
+{
+    // The raw text keeps no-break spaces, which the plain-text form would turn into
+    // blanks; its paragraph separators are the line breaks.
+    QString text = m_window.editor()->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
+}
+
+void WindowDocumentView::moveCaretToStart()
+{
+    QPlainTextEdit *editor = m_window.editor();
+    QTextCursor cursor = editor->textCursor();
+    cursor.movePosition(QTextCursor::Start);
+    editor->setTextCursor(cursor);
+}
+
+void WindowDocumentView::setCaption(const QString &caption)
+{
+    m_window.setWindowTitle(caption);
+    if (auto *title = m_window.findChild<QLabel *>(QStringLiteral("透明标签1")))
+        title->setText(caption);
+}
+
+QString WindowDocumentView::fileKeyText() const
+{
+    return m_window.fileMenu()->title();
+}
+
+void WindowDocumentView::setFileKeyText(const QString &text)
+{
+    m_window.fileMenu()->setTitle(text);
+    if (auto *key = m_window.findChild<QLabel *>(QStringLiteral("文件键")))
+        key->setText(text);
+}
+
+void WindowDocumentView::showStatus(const QString &text)
+{
+    m_window.showStatus(text);
+}
+
+void WindowDocumentView::setPageBarVisible(bool visible)
+{
+    m_pageBar.setVisible(visible);
+}
+
+void WindowDocumentView::setPageButtons(const PageButtonNumbers &buttons)
+{
+    m_pageBar.setButtons(buttons);
+}
+
+void WindowDocumentView::setPageLabel(const QString &text)
+{
+    m_pageBar.setLabel(text);
+}
+
+void WindowDocumentView::setPageBoxItems(int pageCount)
+{
+    m_pageBar.setPageBoxItems(pageCount);
+}
+
+void WindowDocumentView::setPageBoxText(const QString &text)
+{
+    m_pageBar.setPageBoxText(text);
+}
+
+QString WindowDocumentView::pageBoxText() const
+{
+    return m_pageBar.pageBoxText();
+}
+
+} // namespace vellora

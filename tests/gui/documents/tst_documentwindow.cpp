@@ -1,0 +1,257 @@
+#include "core/documents/FakeDocumentView.h"
+
+#include "core/documents/DocumentController.h"
+#include "core/documents/EditorText.h"
+#include "gui/documents/DocumentCommands.h"
+#include "gui/documents/FileDialogs.h"
+#include "gui/documents/PageBar.h"
+#include "gui/documents/WindowDocumentView.h"
+#include "gui/shell/MainWindow.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace vellora;
+
+namespace {
+
+QByteArray threePageText()
+{
+    QByteArray line = QByteArray("\xD6\xD0\xCE\xC4").repeated(24) + QByteArray("ab\r\n");
+    return line.repeated(25000);
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The real window with the documents wired in, and file choosers that answer by hand.
+struct Window {
+    MainWindow window;
+    PageBar *bar = new PageBar(window.editorPanel());
+    WindowDocumentView view{window, *bar};
+    FakeDocumentDialogs dialogs;
+    DocumentController controller{view, dialogs};
+    bool plain = false;
+    DocumentCommands commands{window, *bar, controller, [this] { return plain; }};
+
+    Window()
+    {
+        bar->hide();
+        window.editorPanelLayout()->insertWidget(1, bar);
+        window.show();
+    }
+    template <typename T> T *find(const QString &name) { return window.findChild<T *>(name); }
+    QPushButton *button(const QString &name) { return find<QPushButton>(name); }
+    QString label() { return find<QLabel>(QStringLiteral("超级页"))->text(); }
+    void keyRelease(int key, Qt::KeyboardModifiers modifiers)
+    {
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+        QApplication::sendEvent(window.editor(), &release);
+    }
+    void drop(const QStringList &paths)
+    {
+        auto *data = new QMimeData;
+        QList<QUrl> urls;
+        for (const QString &p : paths)
+            urls << QUrl::fromLocalFile(p);
+        data->setUrls(urls);
+        // A drop reaches only the widget that accepted the drag's entry.
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent event(QPointF(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &event);
+        delete data;
+    }
+};
+
+} // namespace
+
+class DocumentWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void pageBarSitsUnderTheEditor();
+    void pageBarFollowsThePages();
+    void pageBoxGoesOnEnter();
+    void editorTextKeepsLineBreaksAndSpaces();
+    void fileMenuShowsTheMark();
+    void ctrlShortcutsInSkinnedStyle();
+    void keyReleasesIgnoredInPlainStyle();
+    void droppingFiles();
+    void importReadsPlainAndRichText();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void DocumentWindowTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+}
+
+void DocumentWindowTest::pageBarSitsUnderTheEditor()
+{
+    Window w;
+    QVBoxLayout *column = w.window.editorPanelLayout();
+    QCOMPARE(column->indexOf(w.window.editor()) + 1, column->indexOf(w.bar));
+    QVERIFY(!w.bar->isVisible());
+    QCOMPARE(w.bar->objectName(), QStringLiteral("图片框翻页"));
+    QCOMPARE(w.button("超级上")->text(), QStringLiteral("<<"));
+    QCOMPARE(w.button("超级下")->text(), QStringLiteral(">>"));
+    QCOMPARE(w.button("超级go")->text(), QStringLiteral("Go"));
+    QVERIFY(w.find<QComboBox>("编辑框页")->isEditable());
+    QCOMPARE(w.label(), QStringLiteral("页：0/0"));
+}
+
+void DocumentWindowTest::pageBarFollowsThePages()
+{
+    const QString file = m_dir->filePath("big.txt");
+    writeAll(file, threePageText());
+    Window w;
+    w.controller.openPath(file);
+    QVERIFY(w.bar->isVisible());
+    QCOMPARE(w.label(), QStringLiteral("页：1/3"));
+    const QStringList expected{"1", "2", "3", "", ""};
+    for (int slot = 1; slot <= 5; ++slot) {
+        QPushButton *b = w.button(QStringLiteral("超级%1").arg(slot));
+        QCOMPARE(b->text(), expected[slot - 1]);
+        QCOMPARE(b->isEnabled(), slot <= 3);
+    }
+    QVERIFY(w.button("超级1")->styleSheet().contains("color: white"));
+    QVERIFY(w.button("超级2")->styleSheet().contains("color: black"));
+
+    QTest::mouseClick(w.button("超级下"), Qt::LeftButton);
+    QCOMPARE(w.label(), QStringLiteral("页：2/3"));
+    QCOMPARE(w.controller.document().currentPage, 2);
+    QTest::mouseClick(w.button("超级3"), Qt::LeftButton);
+    QCOMPARE(w.label(), QStringLiteral("页：3/3"));
+    QVERIFY(w.button("超级3")->styleSheet().contains("color: white"));
+    QTest::mouseClick(w.button("超级上"), Qt::LeftButton);
+    QCOMPARE(w.label(), QStringLiteral("页：2/3"));
+    // Only one page is ever in the editor.
+    QVERIFY(w.window.editor()->document()->characterCount() < 1100000);
+
+    w.controller.newDocument();
+    QVERIFY(!w.bar->isVisible());
+    QCOMPARE(w.button("超级1")->text(), QString());
+}
+
+void DocumentWindowTest::pageBoxGoesOnEnter()
+{
+    const QString file = m_dir->filePath("big.txt");
+    writeAll(file, threePageText());
+    Window w;
+    w.controller.openPath(file);
+    auto *box = w.find<QComboBox>("编辑框页");
+    QCOMPARE(box->count(), 3);
+    box->lineEdit()->setText("3");
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    QCOMPARE(w.label(), QStringLiteral("页：3/3"));
+    box->lineEdit()->setText("2");
+    QTest::mouseClick(w.button("超级go"), Qt::LeftButton);
+    QCOMPARE(w.label(), QStringLiteral("页：2/3"));
+}
+
+void DocumentWindowTest::editorTextKeepsLineBreaksAndSpaces()
+{
+    Window w;
+    const QString text = QStringLiteral("第一行\n\u00A0second\n\nlast\n");
+    w.view.setEditorText(text);
+    QCOMPARE(w.view.editorText(), text);
+    QCOMPARE(w.window.editor()->document()->characterCount() - 1, text.size());
+}
+
+void DocumentWindowTest::fileMenuShowsTheMark()
+{
+    Window w;
+    QCOMPARE(w.window.fileMenu()->title(), QStringLiteral("文件"));
+    QTest::keyClicks(w.window.editor(), "abc");
+    QCOMPARE(w.window.fileMenu()->title(), QStringLiteral("文件*"));
+    w.controller.newDocument();
+    QCOMPARE(w.window.fileMenu()->title(), QStringLiteral("文件"));
+    QStringList items;
+    for (QAction *a : w.window.fileMenu()->actions())
+        if (!a->isSeparator())
+            items << a->text();
+    QCOMPARE(items.mid(0, 5), (QStringList{"新建", "打开...", "关闭当前文件", "保存", "另存为..."}));
+}
+
+void DocumentWindowTest::ctrlShortcutsInSkinnedStyle()
+{
+    const QString file = m_dir->filePath("a.txt");
+    writeAll(file, "abc");
+    Window w;
+    w.controller.openPath(file);
+    w.view.setEditorText("changed");
+
+    w.keyRelease(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(readAll(file), QByteArray("abc"));
+    w.keyRelease(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(readAll(file), QByteArray("changed"));
+
+    w.keyRelease(Qt::Key_F4, Qt::ControlModifier | Qt::AltModifier);
+    QCOMPARE(w.view.editorText(), QStringLiteral("changed"));
+    w.keyRelease(Qt::Key_F4, Qt::ControlModifier);
+    QCOMPARE(w.view.editorText(), QString());
+    QVERIFY(w.controller.document().path.isEmpty());
+
+    w.dialogs.openAnswer = file;
+    w.keyRelease(Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(w.view.editorText(), QStringLiteral("changed"));
+    w.keyRelease(Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(w.view.editorText(), QString());
+}
+
+void DocumentWindowTest::keyReleasesIgnoredInPlainStyle()
+{
+    const QString file = m_dir->filePath("a.txt");
+    writeAll(file, "abc");
+    Window w;
+    w.plain = true;
+    w.controller.openPath(file);
+    w.keyRelease(Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(w.view.editorText(), QStringLiteral("abc"));
+}
+
+void DocumentWindowTest::droppingFiles()
+{
+    const QString a = m_dir->filePath("a.txt");
+    writeAll(a, "dropped a");
+    Window w;
+    w.drop({a, m_dir->filePath("b.txt"), m_dir->filePath("c.txt")});
+    QCOMPARE(w.view.editorText(), QString());
+    w.drop({a});
+    QCOMPARE(w.view.editorText(), QStringLiteral("dropped a"));
+    QCOMPARE(w.window.windowTitle(), QStringLiteral("Vellora 5.9  [ a.txt ]"));
+}
+
+void DocumentWindowTest::importReadsPlainAndRichText()
+{
+    const QString html = m_dir->filePath("r.html");
+    writeAll(html, "<html><body><p>\xE7\xAC\xAC\xE4\xB8\x80</p><p>two</p></body></html>");
+    QCOMPARE(FileDialogs::readForEditor(html), QStringLiteral("第一\ntwo"));
+    const QString utf16 = m_dir->filePath("u.txt");
+    writeAll(utf16, QByteArray("\xFF\xFE\x2D\x4E\x0D\x00\x0A\x00\x41\x00", 10));
+    QCOMPARE(FileDialogs::readForEditor(utf16), QStringLiteral("中\nA"));
+}
+
+QTEST_MAIN(DocumentWindowTest)
+#include "tst_documentwindow.moc"
