@@ -4,6 +4,7 @@
 #include "core/reading/PauseSymbolTable.h"
 #include "core/reading/ReadingEditor.h"
 #include "core/reading/ReadingPanel.h"
+#include "core/reading/SelectionStatus.h"
 #include "core/shell/Settings.h"
 
 
@@ -283,6 +284,11 @@ void ReadingController::startSingleSentence()
         if (passes != m_passesEnded)
             return; // the text ended while positioning: that pass is over
     }
+    speakSingleSentence();
+}
+
+void ReadingController::speakSingleSentence()
+{
     setReading(true);
     m_editor.setSelectionShown(false);
     m_speaker.mainEngine().stop();
@@ -472,6 +478,21 @@ void ReadingController::followReading()
 void ReadingController::jumpToReadingPosition()
 {
     m_scroller.jumpTo(m_progress.value(), m_editor.selectionLength());
+}
+
+void ReadingController::showSelectionStatus()
+{
+    SelectionFacts facts;
+    facts.selected = m_editor.selectionLength();
+    facts.start = m_editor.selectionStart();
+    facts.maximum = m_progress.maximum();
+    facts.line = m_editor.lineOfPosition(facts.start);
+    facts.fileName = m_hooks.documentFileName ? m_hooks.documentFileName() : QString();
+    facts.category = m_hooks.documentCategory ? m_hooks.documentCategory() : QString();
+    facts.reading = m_state.reading;
+    facts.repeatCount = m_modes.repeatCount();
+    facts.passCount = m_state.passCount;
+    m_panel.showStatus(selectionStatusText(facts));
 }
 
 } // namespace vellora

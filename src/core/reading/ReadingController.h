@@ -56,6 +56,8 @@ public:
     void speakNextSentence();
     void sentenceEnded();
     void startSingleSentence();
+    // Speaks the positioned sentence as one single sentence (on 标签2).
+    void speakSingleSentence();
     void endOfPass();
     void stopReading();
     // A stop that belongs to a repeat or a jump: the run's context is kept.
@@ -77,6 +79,8 @@ public:
     void resetForNewDocument();
     void followReading();
     void jumpToReadingPosition();
+    // The status line on every selection change of the editor: selection, position, line, file.
+    void showSelectionStatus();
 
     bool isReading() const { return m_state.reading; }
     bool isPaused() const { return m_state.paused; }

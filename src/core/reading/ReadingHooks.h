@@ -24,6 +24,8 @@ struct ReadingHooks {
     std::function<void()> newDocument;
     std::function<QString()> documentFileName;
     std::function<bool()> documentPathSet;
+    // The reading-list category of the current document, "" when it has none.
+    std::function<QString()> documentCategory;
     std::function<void()> saveReadingList;
     std::function<void()> endOfDocument;
 

@@ -1,0 +1,133 @@
+#include "core/reading/ReadingNavigator.h"
+
+#include "core/reading/ReadingController.h"
+#include "core/reading/ReadingEditor.h"
+
+namespace vellora {
+
+ReadingNavigator::ReadingNavigator(ReadingController &reading, QObject *parent) : QObject(parent), m_reading(reading)
+{
+    connect(&reading, &ReadingController::newDocumentStarted, this, &ReadingNavigator::clearPendingRestarts);
+}
+
+void ReadingNavigator::clearPendingRestarts()
+{
+    m_restartPending = false;
+    m_dragRestartPending = false;
+}
+
+void ReadingNavigator::nextSentence()
+{
+    m_reading.checkTextLength();
+    if (m_reading.editor().textLength() == 0)
+        return;
+    const ReadingHooks &hooks = m_reading.hooks();
+    const ReadingProgress &progress = m_reading.progress();
+    const bool lastOfPage = progress.atEnd() || progress.value() + m_reading.state().currentLength == progress.maximum();
+    if (lastOfPage && hooks.hasLaterPage && hooks.hasLaterPage()) {
+        if (hooks.turnToNextPage)
+            hooks.turnToNextPage();
+        return;
+    }
+    if (m_reading.mode() != ReadMode::SingleSentence)
+        nextInRun();
+    else
+        m_reading.startSingleSentence();
+}
+
+void ReadingNavigator::nextInRun()
+{
+    const ReadingProgress &progress = m_reading.progress();
+    if (progress.value() + m_reading.state().currentLength == progress.maximum())
+        return; // the current sentence is the last of the text
+    if (m_reading.isReading()) {
+        m_reading.stopInternally();
+        m_restartPending = true;
+    }
+    m_reading.positionNextSentence();
+}
+
+void ReadingNavigator::previousSentence()
+{
+    m_reading.checkTextLength();
+    if (m_reading.editor().textLength() == 0)
+        return;
+    const ReadingHooks &hooks = m_reading.hooks();
+    ReadingProgress &progress = m_reading.progress();
+    if (progress.value() == 0 && hooks.hasEarlierPage && hooks.hasEarlierPage()) {
+        if (hooks.turnToPreviousPage)
+            hooks.turnToPreviousPage();
+        m_reading.checkTextLength();
+        progress.setValue(progress.maximum());
+        m_reading.followReading();
+        if (hooks.saveReadingList)
+            hooks.saveReadingList();
+        return;
+    }
+    // Before the first sentence there is nothing to go back to.
+    if (progress.value() == 0)
+        return;
+    if (m_reading.mode() != ReadMode::SingleSentence) {
+        if (m_reading.isReading()) {
+            m_reading.stopInternally();
+            m_restartPending = true;
+        }
+        stepBack();
+        return;
+    }
+    stepBack();
+    m_reading.speakSingleSentence();
+}
+
+void ReadingNavigator::stepBack()
+{
+    ReadingState &state = m_reading.state();
+    if (state.sentenceIndex < 3) {
+        // The current sentence is the first of its list: cut the stretch before it,
+        // whose last sentence is the one wanted.
+        m_reading.walker().cutBefore(m_reading.editor(), m_reading.progress().value());
+        const int count = m_reading.walker().boundaryCount();
+        state.sentenceIndex = count >= 2 ? count - 2 : 0;
+    } else {
+        state.sentenceIndex -= state.musicHandled ? 3 : 2;
+    }
+    m_reading.speakNextSentence();
+}
+
+void ReadingNavigator::progressMoved(int value)
+{
+    ReadingProgress &progress = m_reading.progress();
+    if (!m_reading.isReading()) {
+        if (value != progress.value()) {
+            m_reading.editor().setSelectionShown(true);
+            m_reading.state().sentenceIndex = 0;
+        }
+        progress.setValue(value);
+        m_reading.editor().select(value, 1);
+        return;
+    }
+    if (value == progress.value())
+        return;
+    progress.setValue(value);
+    m_reading.editor().select(value, 1);
+    m_reading.stopInternally();
+    if (m_reading.mode() != ReadMode::SingleSentence)
+        m_dragRestartPending = true;
+}
+
+void ReadingNavigator::restartIfPending()
+{
+    if (!m_dragRestartPending && !m_restartPending)
+        return;
+    const bool dragged = m_dragRestartPending;
+    // Both pending start one run, not two.
+    clearPendingRestarts();
+    const ReadingHooks &hooks = m_reading.hooks();
+    if (dragged && m_reading.progress().atEnd() && hooks.hasLaterPage && hooks.hasLaterPage() &&
+        hooks.turnToNextPage) {
+        hooks.turnToNextPage();
+    }
+    m_reading.startReading();
+}
+
+} // namespace vellora

@@ -1,0 +1,382 @@
+#include "core/readingcontrol/ReadingRig.h"
+#include "core/reading/ReadingNavigator.h"
+#include "core/reading/SelectionStatus.h"
+
+#include <QtTest>
+
+using namespace vellora;
+using namespace vellora::test;
+
+namespace {
+// Three sentences of 601 positions: with chunks of 1,024 each begins a chunk of its own.
+QString threeLongSentences()
+{
+    return QString(600, QChar(u'甲')) + QStringLiteral("。") + QString(600, QChar(u'乙')) + QStringLiteral("。") +
+           QString(600, QChar(u'丙')) + QStringLiteral("。");
+}
+QString lines(int count)
+{
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += (i ? QStringLiteral("\n") : QString()) + QStringLiteral("第%1行。").arg(i);
+    return text;
+}
+} // namespace
+
+class TestReadingPosition : public QObject {
+    Q_OBJECT
+private slots:
+    void nextOnLastSentenceDoesNothing();
+    void nextWhileReadingStopsAndRestartsOnMouseMove();
+    void nextWhileIdleHighlightsWithoutSpeaking();
+    void previousReachesIntoPrecedingChunk();
+    void previousWhileIdleStepsBackSentenceBySentence();
+    void dragWhileReading_data();
+    void dragWhileReading();
+    void dragWhileIdleMovesCaret();
+    void bothPendingFlagsStartOneRun();
+    void newDocumentClearsPendingRestarts();
+    void followStyles_data();
+    void followStyles();
+    void followAtBottomJumpsToSentenceOutOfView();
+    void scrollingOffLeavesEditorAlone();
+    void largerLineHeightGivesFewerRows();
+    void resetAndCheckTextLength();
+    void statusLineText_data();
+    void statusLineText();
+};
+
+void TestReadingPosition::nextOnLastSentenceDoesNothing()
+{
+    ReadingRig rig;
+    ReadingNavigator navigator(*rig.reading);
+    rig.setText(QStringLiteral("一。二。"));
+    rig.reading->startReading();
+    rig.clock.advance(101); // 「二。」 is being read
+    QCOMPARE(rig.editor.highlightedText(), QStringLiteral("二。"));
+    const int stops = rig.mainEngine.callsOf(FakeSpeechCall::Stop).size();
+    navigator.nextSentence();
+    QVERIFY(rig.reading->isReading());
+    QVERIFY(!navigator.restartPending());
+    QCOMPARE(rig.mainEngine.callsOf(FakeSpeechCall::Stop).size(), stops);
+    QCOMPARE(rig.editor.highlightedText(), QStringLiteral("二。"));
+}
+
+void TestReadingPosition::nextWhileReadingStopsAndRestartsOnMouseMove()
+{
+    ReadingRig rig;
+    ReadingNavigator navigator(*rig.reading);
+    rig.setText(QStringLiteral("一。二。三。四。"));
+    rig.reading->startReading();
+    rig.clock.advance(50);
+    navigator.nextSentence();
+    QVERIFY(!rig.reading->isReading());
+    QVERIFY(!rig.mainEngine.isSounding()); // speech stopped at once
+    QCOMPARE(rig.editor.highlightedText(), QStringLiteral("二。"));
+    QVERIFY(navigator.restartPending());
+    rig.clock.advance(5000);
+    QCOMPARE(rig.sentencesSpoken(), QStringList{QStringLiteral("一。")});
+
+    navigator.restartIfPending(); // the mouse moves over the panel
+    QVERIFY(!navigator.restartPending());
+    QVERIFY(rig.reading->isReading());
+    rig.clock.runUntilIdle();
+    QCOMPARE(rig.sentencesSpoken(), (QStringList{QStringLiteral("一。"), QStringLiteral("二。"), QStringLiteral("三。"),
+                                                 QStringLiteral("四。")}));
+    navigator.restartIfPending(); // nothing pending: nothing starts
+    QVERIFY(!rig.reading->isReading());
+}
+
+void TestReadingPosition::nextWhileIdleHighlightsWithoutSpeaking()
+{
+    ReadingRig rig;
+    ReadingNavigator navigator(*rig.reading);
+    rig.setText(QStringLiteral("一。二。三。"));
+    navigator.nextSentence();
+    QCOMPARE(rig.editor.highlightedText(), QStringLiteral("一。"));
+    navigator.nextSentence();
+    QCOMPARE(rig.editor.highlightedText(), QStringLiteral("二。"));
+    navigator.nextSentence();
+    QCOMPARE(rig.editor.highlightedText(), QStringLiteral("三。"));
+    QCOMPARE(rig.panel.progressValue(), 4);
+    rig.clock.runUntilIdle();
+    QVERIFY(rig.mainEngine.spokenTexts().isEmpty());
+    QVERIFY(!navigator.restartPending());
+}
+
+void TestReadingPosition::previousReachesIntoPrecedingChunk()
+{
+    ReadingRig rig;
+    ReadingNavigator navigator(*rig.reading);
+    rig.setText(threeLongSentences());
+    rig.reading->startReading();
+    rig.clock.advance(201); // the third sentence, the first of its chunk, is being read
+    QCOMPARE(rig.editor.highlightRange(), qMakePair(1202, 601));
+    navigator.previousSentence();
+    QVERIFY(!rig.reading->isReading());
+    QVERIFY(navigator.restartPending());
+    QCOMPARE(rig.editor.highlightRange(), qMakePair(601, 601));
+    QCOMPARE(rig.panel.progressValue(), 601);
+    navigator.previousSentence();
+    QCOMPARE(rig.editor.highlightRange(), qMakePair(0, 601));
+    navigator.previousSentence(); // at 0: nothing before
+    QCOMPARE(rig.editor.highlightRange(), qMakePair(0, 601));
+
+    navigator.restartIfPending();
+    rig.clock.advance(1);
+    QCOMPARE(rig.sentencesSpoken().last(), threeLongSentences().left(601));
+}
+
+void TestReadingPosition::previousWhileIdleStepsBackSentenceBySentence()
+{
+    ReadingRig rig;
+    ReadingNavigator navigator(*rig.reading);
+    rig.setText(QStringLiteral("一。二。三。四。"));
+    for (int i = 0; i < 4; ++i)
+        navigator.nextSentence();
+    QCOMPARE(rig.editor.highlightedText(), QStringLiteral("四。"));
+    for (const QString &expected : {QStringLiteral("三。"), QStringLiteral("二。"), QStringLiteral("一。")}) {
+        navigator.previousSentence();
+        QCOMPARE(rig.editor.highlightedText(), expected);
+    }
+    QVERIFY(rig.mainEngine.spokenTexts().isEmpty());
+
+    // In single-sentence mode the previous sentence is spoken.
+    rig.setMode(ReadMode::SingleSentence);
+    navigator.nextSentence();
+    rig.clock.runUntilIdle();
+    navigator.previousSentence();
+    rig.clock.runUntilIdle();
+    QCOMPARE(rig.spokenOn(rig.mainEngine, SpeechLabel::SingleSentence),
+             (QStringList{QStringLiteral("二。"), QStringLiteral("一。")}));
+}
+
+void TestReadingPosition::dragWhileReading_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("restarts");
+    QTest::newRow("朗读") << int(ReadMode::Normal) << true;
+    QTest::newRow("单句朗读") << int(ReadMode::SingleSentence) << false;
+}
+
+void TestReadingPosition::dragWhileReading()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, restarts);
+    ReadingRig rig;
+    ReadingNavigator navigator(*rig.reading);
+    rig.setMode(ReadMode(mode));
+    rig.setText(QStringLiteral("一。二。三。四。"));
+    rig.reading->startReading();
+    rig.clock.advance(50);
+    navigator.progressMoved(0); // the same place: nothing
+    QVERIFY(rig.reading->isReading());
+
+    navigator.progressMoved(4);
+    QVERIFY(!rig.reading->isReading());
+    QVERIFY(!rig.mainEngine.isSounding());
+    QCOMPARE(rig.editor.selectionStart(), 4);
+    QCOMPARE(rig.editor.selectionLength(), 1);
+    QCOMPARE(navigator.dragRestartPending(), restarts);
+    navigator.restartIfPending();
+    QCOMPARE(rig.reading->isReading(), restarts);
+    if (restarts) {
+        rig.clock.advance(1);
+        QCOMPARE(rig.sentencesSpoken().last(), QStringLiteral("三。"));
+    }
+}
+
+void TestReadingPosition::dragWhileIdleMovesCaret()
+{
+    ReadingRig rig;
+    ReadingNavigator navigator(*rig.reading);
+    rig.setText(QStringLiteral("一。二。三。"));
+    navigator.progressMoved(2);
+    QCOMPARE(rig.panel.progressValue(), 2);
+    QCOMPARE(rig.editor.selectionStart(), 2);
+    QVERIFY(!navigator.dragRestartPending());
+    QVERIFY(!rig.reading->isReading());
+}
+
+void TestReadingPosition::bothPendingFlagsStartOneRun()
+{
+    ReadingRig rig;
+    ReadingNavigator navigator(*rig.reading);
+    rig.setText(QStringLiteral("一。二。三。四。"));
+    rig.reading->startReading();
+    rig.clock.advance(50);
+    navigator.nextSentence();      // restartPending
+    rig.reading->startReading();
+    navigator.progressMoved(6);    // dragRestartPending
+    QVERIFY(navigator.restartPending() && navigator.dragRestartPending());
+    const int before = rig.sentencesSpoken().size();
+    navigator.restartIfPending();
+    rig.clock.advance(1);
+    QCOMPARE(rig.sentencesSpoken().size(), before + 1);
+    QCOMPARE(rig.sentencesSpoken().last(), QStringLiteral("四。"));
+}
+
+void TestReadingPosition::newDocumentClearsPendingRestarts()
+{
+    ReadingRig rig;
+    ReadingNavigator navigator(*rig.reading);
+    rig.setText(QStringLiteral("一。二。三。"));
+    rig.reading->startReading();
+    navigator.nextSentence();
+    QVERIFY(navigator.restartPending());
+    rig.reading->resetForNewDocument();
+    QVERIFY(!navigator.restartPending());
+    QCOMPARE(rig.panel.progressMaximum(), 1);
+    QCOMPARE(rig.panel.progressValue(), 0);
+    QVERIFY(!rig.editor.hasHighlight());
+}
+
+void TestReadingPosition::followStyles_data()
+{
+    // Twenty lines; ten rows visible (100 px / 10 px).
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<int>("scrollRow");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("expectedTop");
+    QTest::newRow("centre") << QStringLiteral("真") << 2 << 0 << 12 << 12 - 5;
+    QTest::newRow("row 2") << QStringLiteral("假") << 2 << 0 << 12 << 10;
+    QTest::newRow("row 0") << QStringLiteral("假") << 0 << 5 << 7 << 7;
+    QTest::newRow("at bottom, in view") << QStringLiteral("自") << 2 << 0 << 5 << 0;
+    QTest::newRow("at bottom, last visible row") << QStringLiteral("自") << 2 << 0 << 9 << 0;
+    // The sentence reaches the first row below the view: it moves up to the top area.
+    QTest::newRow("at bottom, reaches the edge") << QStringLiteral("自") << 2 << 0 << 10 << 10;
+}
+
+void TestReadingPosition::followStyles()
+{
+    QFETCH(QString, style);
+    QFETCH(int, scrollRow);
+    QFETCH(int, top);
+    QFETCH(int, line);
+    QFETCH(int, expectedTop);
+    ReadingRig rig;
+    rig.settings.setInMemory(QStringLiteral("被朗读文本自动居中位置显示"), style);
+    rig.settings.setInMemory(QStringLiteral("滚动行数"), QString::number(scrollRow));
+    rig.reading->scroller().loadFromSettings();
+    const QString text = lines(20);
+    rig.setText(text);
+    rig.editor.setViewport(100, 10);
+    rig.editor.setFirstVisibleLine(top);
+    // A sentence that lies wholly on one line.
+    const int start = int(text.indexOf(QStringLiteral("第%1行").arg(line)));
+    rig.reading->progress().setValue(start);
+    rig.editor.select(start, 3);
+    rig.reading->followReading();
+    QCOMPARE(rig.editor.firstVisibleLine(), expectedTop);
+}
+
+void TestReadingPosition::followAtBottomJumpsToSentenceOutOfView()
+{
+    ReadingRig rig; // style "自" by default
+    const QString text = lines(40);
+    rig.setText(text);
+    rig.editor.setViewport(100, 10);
+    rig.editor.setFirstVisibleLine(20);
+    const int start = int(text.indexOf(QStringLiteral("第3行")));
+    rig.reading->progress().setValue(start);
+    rig.editor.select(start, 3);
+    rig.reading->followReading(); // above the view: jump so that it shows at the top
+    QCOMPARE(rig.editor.firstVisibleLine(), 3);
+    QCOMPARE(rig.reading->scroller().scrollRow(), 0);
+}
+
+void TestReadingPosition::scrollingOffLeavesEditorAlone()
+{
+    ReadingRig rig;
+    rig.settings.setInMemory(QStringLiteral("允许滚屏"), QStringLiteral("假"));
+    const QString text = lines(40);
+    rig.setText(text);
+    rig.editor.setViewport(100, 10);
+    const int start = int(text.indexOf(QStringLiteral("第30行")));
+    rig.reading->progress().setValue(start);
+    rig.editor.select(start, 3);
+    rig.reading->followReading();
+    QCOMPARE(rig.editor.firstVisibleLine(), 0);
+    rig.reading->jumpToReadingPosition(); // the menu jumps anyway
+    QCOMPARE(rig.editor.firstVisibleLine(), 30);
+}
+
+void TestReadingPosition::largerLineHeightGivesFewerRows()
+{
+    ReadingRig rig;
+    rig.settings.setInMemory(QStringLiteral("被朗读文本自动居中位置显示"), QStringLiteral("真"));
+    const QString text = lines(60);
+    rig.setText(text);
+    const int start = int(text.indexOf(QStringLiteral("第30行")));
+    rig.reading->progress().setValue(start);
+    rig.editor.select(start, 3);
+
+    rig.editor.setViewport(200, 10);
+    QCOMPARE(rig.reading->scroller().rows(), 20);
+    rig.reading->followReading();
+    QCOMPARE(rig.editor.firstVisibleLine(), 30 - 10);
+
+    rig.editor.setViewport(200, 25); // a larger font
+    QCOMPARE(rig.reading->scroller().rows(), 8);
+    rig.reading->followReading();
+    QCOMPARE(rig.editor.firstVisibleLine(), 30 - 4);
+}
+
+void TestReadingPosition::resetAndCheckTextLength()
+{
+    ReadingRig rig;
+    rig.setText(QStringLiteral("一。二。"));
+    QCOMPARE(rig.panel.progressMaximum(), 4);
+    rig.reading->progress().setValue(2);
+    rig.editor.setText(QStringLiteral("一。二。三。"));
+    rig.reading->checkTextLength();
+    QCOMPARE(rig.panel.progressMaximum(), 6);
+    QCOMPARE(rig.panel.progressValue(), 2); // the value is kept
+    rig.editor.setText(QString());
+    rig.reading->resetProgress();
+    QCOMPARE(rig.panel.progressMaximum(), 1); // an empty text
+    QCOMPARE(rig.panel.progressValue(), 0);
+}
+
+void TestReadingPosition::statusLineText_data()
+{
+    QTest::addColumn<bool>("reading");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("passes");
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("expected");
+    const QString base = QStringLiteral("选中文本：3  文本位置：150 / 600 = 25%   第3行  当前文件名：书.txt  ");
+    QTest::newRow("idle") << false << 2 << 0 << QString() << QStringLiteral("  ") + base;
+    QTest::newRow("category") << false << 1 << 0 << QStringLiteral("小说")
+                              << QStringLiteral("  ") + base + QStringLiteral("所属分类：小说");
+    QTest::newRow("reading once") << true << 1 << 0 << QString() << QStringLiteral("  ") + base;
+    QTest::newRow("repeat, first pass") << true << 3 << 0 << QString()
+                                        << QStringLiteral("  正在朗读第：1 遍  ") + base;
+    QTest::newRow("repeat, last pass") << true << 3 << 2 << QString()
+                                       << QStringLiteral("  正在朗读第：3 遍  ") + base;
+    QTest::newRow("without end") << true << 0 << 5 << QString() << QStringLiteral("  ") + base;
+}
+
+void TestReadingPosition::statusLineText()
+{
+    QFETCH(bool, reading);
+    QFETCH(int, count);
+    QFETCH(int, passes);
+    QFETCH(QString, category);
+    QFETCH(QString, expected);
+    SelectionFacts facts;
+    facts.selected = 3;
+    facts.start = 150;
+    facts.maximum = 600;
+    facts.line = 2;
+    facts.fileName = QStringLiteral("书.txt");
+    facts.category = category;
+    facts.reading = reading;
+    facts.repeatCount = count;
+    facts.passCount = passes;
+    QCOMPARE(selectionStatusText(facts), expected);
+}
+
+QTEST_GUILESS_MAIN(TestReadingPosition)
+#include "tst_readingposition.moc"
