@@ -25,6 +25,30 @@ ReadingScroller::Style ReadingScroller::style() const
     return Style::AtRow;
 }
 
+void ReadingScroller::setScrollingAllowed(bool allowed)
+{
+    m_settings.setFlag(QStringLiteral("允许滚屏"), allowed);
+}
+
+void ReadingScroller::setStyle(Style style)
+{
+    static const QString texts[] = {QStringLiteral("自"), QStringLiteral("真"), QStringLiteral("假")};
+    m_settings.setText(QStringLiteral("被朗读文本自动居中位置显示"), texts[int(style)]);
+    if (style == Style::AtRow)
+        loadFromSettings();
+}
+
+void ReadingScroller::setRowFromBox(int row)
+{
+    m_scrollRow = row;
+    m_settings.setInteger(QStringLiteral("滚动行数"), row);
+}
+
+int ReadingScroller::storedRow() const
+{
+    return m_settings.integer(QStringLiteral("滚动行数"));
+}
+
 int ReadingScroller::rows() const
 {
     const int lineHeight = m_editor.lineHeight();

@@ -22,6 +22,14 @@ public:
 
     bool scrollingAllowed() const;
     Style style() const;
+
+    // The scroll settings' controls; each writes its key at once.
+    void setScrollingAllowed(bool allowed);
+    // Choosing the row style takes the row from "滚动行数" again.
+    void setStyle(Style style);
+    void setRowFromBox(int row);
+    // "滚动行数" as stored.
+    int storedRow() const;
     int rows() const;
 
     // Scrolls so that the sentence at value, selectedLength positions long, shows as

@@ -29,6 +29,8 @@ ReadingMenus::ReadingMenus(MainWindow &window, ReadingController &reading, Readi
     add(readingMenu, QStringLiteral("只朗读选中文本"), &ReadingMenus::readSelectionOnly);
     add(readingMenu, QStringLiteral("粘贴并朗读"), &ReadingMenus::pasteAndRead);
     add(readingMenu, QStringLiteral("跳到当前朗读位置"), &ReadingMenus::jumpToReadingPosition);
+    m_scrolling = readingMenu->addAction(QStringLiteral("允许滚动条自动向下滚动"));
+    m_scrolling->setObjectName(m_scrolling->text());
     m_doubleClickReading = readingMenu->addAction(DoubleClickText);
 
     QMenu *editorMenu = window.editMenu();

@@ -27,6 +27,8 @@ public:
     void showSettings();
 
     QMenu *shortEditorMenu() const { return m_shortMenu; }
+    // "允许滚动条自动向下滚动", checked by the scroll settings.
+    QAction *scrollingItem() const { return m_scrolling; }
     // Right click in the editor: 编辑b while reading, else the full editor menu.
     QMenu *contextMenuForEditor() const;
 
@@ -50,6 +52,7 @@ private:
     QMenu *m_shortMenu = nullptr;
     QAction *m_doubleClickReading = nullptr;
     QAction *m_doubleClickEditor = nullptr;
+    QAction *m_scrolling = nullptr;
 };
 
 } // namespace vellora

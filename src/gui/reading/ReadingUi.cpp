@@ -2,11 +2,13 @@
 
 #include "core/reading/ReadingCommands.h"
 #include "core/reading/ReadingController.h"
+#include "core/reading/ReadingNavigator.h"
 #include "core/shell/Settings.h"
 #include "gui/reading/EditorReadingView.h"
 #include "gui/reading/MainReadingPanel.h"
 #include "gui/reading/ReadingMenus.h"
 #include "gui/reading/ReadingPanelWidget.h"
+#include "gui/reading/ScrollSettingsPanel.h"
 #include "gui/shell/MainWindow.h"
 
 #include <QEvent>
@@ -33,6 +35,10 @@ ReadingUi::ReadingUi(MainWindow &window, Settings &settings, const PauseSymbolTa
                                                        secondEngine, timers);
     m_commands = std::make_unique<ReadingCommands>(*m_controller);
     m_menus = std::make_unique<ReadingMenus>(window, *m_controller, *m_commands, settings);
+    m_navigator = std::make_unique<ReadingNavigator>(*m_controller);
+    m_scrollSettings = new ScrollSettingsPanel(m_controller->scroller(), m_menus->scrollingItem(),
+                                               window.tabs()->widget(MainWindow::SettingsPage));
+    window.pageLayout(MainWindow::SettingsPage)->addWidget(m_scrollSettings);
 
     ReadingController *reading = m_controller.get();
     connect(m_panel, &ReadingPanelWidget::startPressed, reading, &ReadingController::startReading);
@@ -44,9 +50,16 @@ ReadingUi::ReadingUi(MainWindow &window, Settings &settings, const PauseSymbolTa
     connect(m_panel, &ReadingPanelWidget::repeatEditingFinished, reading,
             [reading] { reading->modes().finishRepeatEdit(); });
     connect(m_panel, &ReadingPanelWidget::statusMessage, &window, &MainWindow::showStatus);
+    ReadingNavigator *navigator = m_navigator.get();
+    connect(m_panel, &ReadingPanelWidget::nextSentencePressed, navigator, &ReadingNavigator::nextSentence);
+    connect(m_panel, &ReadingPanelWidget::previousSentencePressed, navigator, &ReadingNavigator::previousSentence);
+    connect(m_panel, &ReadingPanelWidget::progressMoved, navigator, &ReadingNavigator::progressMoved);
+    connect(m_panel, &ReadingPanelWidget::mouseMovedOver, navigator, &ReadingNavigator::restartIfPending);
 
     QPlainTextEdit *editor = window.editor();
     editor->viewport()->installEventFilter(this);
+    connect(editor, &QPlainTextEdit::selectionChanged, reading, &ReadingController::showSelectionStatus);
+    connect(editor, &QPlainTextEdit::cursorPositionChanged, reading, &ReadingController::showSelectionStatus);
     editor->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(editor, &QPlainTextEdit::customContextMenuRequested, this, [this, editor](const QPoint &at) {
         m_menus->contextMenuForEditor()->popup(editor->viewport()->mapToGlobal(at));
@@ -65,6 +78,7 @@ void ReadingUi::applySettings()
     m_controller->modes().loadFromSettings();
     m_controller->scroller().loadFromSettings();
     m_menus->showSettings();
+    m_scrollSettings->showSettings();
 }
 
 void ReadingUi::addTrayItems(QMenu *trayMenu)

@@ -11,17 +11,20 @@ class EditorReadingView;
 class MainReadingPanel;
 class MainWindow;
 class PauseSymbolTable;
+class ScrollSettingsPanel;
 class ReadingCommands;
 class ReadingController;
 class ReadingMenus;
+class ReadingNavigator;
 class ReadingPanelWidget;
 class Settings;
 class SpeechEngine;
 class TimerFactory;
 
 // Puts the reading control on the main window: the reading panel on the reading
-// page, the progress bar below the editor, the views of the editor and the panel,
-// the menus, the editor's double click and right click.
+// page, the progress bar below the editor, the scroll settings on the settings page,
+// the views of the editor and the panel, the menus, the editor's double click and
+// right click, and the status line on every selection change.
 class ReadingUi : public QObject {
     Q_OBJECT
 public:
@@ -34,6 +37,8 @@ public:
     ReadingPanelWidget *panel() const { return m_panel; }
     EditorReadingView &editorView() const { return *m_editorView; }
     ReadingMenus &menus() const { return *m_menus; }
+    ReadingNavigator &navigator() const { return *m_navigator; }
+    ScrollSettingsPanel *scrollSettings() const { return m_scrollSettings; }
 
     // Start-up: the reading progress over the editor text as it is.
     void resetProgress();
@@ -53,6 +58,8 @@ private:
     std::unique_ptr<ReadingController> m_controller;
     std::unique_ptr<ReadingCommands> m_commands;
     std::unique_ptr<ReadingMenus> m_menus;
+    std::unique_ptr<ReadingNavigator> m_navigator;
+    ScrollSettingsPanel *m_scrollSettings = nullptr;
 };
 
 } // namespace vellora

@@ -4,10 +4,19 @@
 #include "core/shell/SettingsTable.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FakeSpeechEngine.h"
+#include "core/reading/ReadingNavigator.h"
+#include "gui/reading/EditorReadingView.h"
+#include "gui/reading/ReadingMenus.h"
+#include "gui/reading/ReadingPanelWidget.h"
 #include "gui/reading/ReadingUi.h"
 #include "gui/shell/MainWindow.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -24,6 +33,10 @@ private slots:
     void startKeyReadsWithMovingHighlight();
     void pauseKeyTipFollowsPause();
     void modeBoxAndRepeatBoxWriteTheirKeys();
+    void nextKeyStopsAndMouseOverPanelRestarts();
+    void largerFontGivesLargerLineHeightAndCentresAccordingly();
+    void statusLineFollowsSelection();
+    void scrollSettingsWriteKeysAndMirrorMenu();
 };
 
 namespace {
@@ -136,6 +149,98 @@ void TestReadingPanel::modeBoxAndRepeatBoxWriteTheirKeys()
     repeat->selectAll();
     QTest::keyClicks(repeat, QStringLiteral("9"));
     QCOMPARE(rig.settings.text(QStringLiteral("单句朗读次")), QStringLiteral("9"));
+}
+
+void TestReadingPanel::nextKeyStopsAndMouseOverPanelRestarts()
+{
+    Rig rig;
+    rig.window.editor()->setPlainText(QStringLiteral("一。二。三。"));
+    rig.ui->resetProgress();
+    auto *start = rig.find<QPushButton>(QStringLiteral("朗读播放键"));
+    QTest::mouseClick(start, Qt::LeftButton);
+    rig.clock.advance(50);
+    QTest::mouseClick(rig.find<QPushButton>(QStringLiteral("朗读下一句键")), Qt::LeftButton);
+    QVERIFY(start->isEnabled()); // reading stopped
+    QCOMPARE(rig.highlight(), qMakePair(2, 4));
+    QVERIFY(rig.ui->navigator().restartPending());
+
+    QMouseEvent move(QEvent::MouseMove, QPointF(1, 1), QPointF(1, 1), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(rig.ui->panel(), &move);
+    QVERIFY(!start->isEnabled()); // reading again, from the new sentence
+    rig.clock.advance(1);
+    QCOMPARE(rig.mainEngine.spokenTexts().last(), QStringLiteral("二。"));
+}
+
+void TestReadingPanel::largerFontGivesLargerLineHeightAndCentresAccordingly()
+{
+    Rig rig;
+    rig.settings.setInMemory(QStringLiteral("被朗读文本自动居中位置显示"), QStringLiteral("真"));
+    QPlainTextEdit *editor = rig.window.editor();
+    editor->setLineWrapMode(QPlainTextEdit::NoWrap);
+    editor->setFixedSize(400, 300);
+    QString text;
+    for (int i = 0; i < 200; ++i)
+        text += QStringLiteral("第%1行。\n").arg(i);
+    editor->setPlainText(text);
+    rig.ui->resetProgress();
+    QApplication::processEvents();
+
+    QFont font = editor->font();
+    font.setPixelSize(12);
+    editor->setFont(font);
+    const int smallHeight = rig.ui->editorView().lineHeight();
+    const int smallRows = rig.ui->controller().scroller().rows();
+    font.setPixelSize(24);
+    editor->setFont(font);
+    QApplication::processEvents();
+    const int largeHeight = rig.ui->editorView().lineHeight();
+    const int largeRows = rig.ui->controller().scroller().rows();
+    QVERIFY2(largeHeight > smallHeight, qPrintable(QStringLiteral("%1 vs %2").arg(largeHeight).arg(smallHeight)));
+    QVERIFY(largeRows < smallRows);
+
+    // The centre style shows the sentence's line (rows - span) / 2 rows below the top.
+    const int start = int(text.indexOf(QStringLiteral("第100行")));
+    rig.ui->controller().progress().setValue(start);
+    rig.ui->editorView().select(start, 5);
+    rig.ui->controller().followReading();
+    QCOMPARE(rig.ui->editorView().firstVisibleLine(), 100 - largeRows / 2);
+}
+
+void TestReadingPanel::statusLineFollowsSelection()
+{
+    Rig rig;
+    rig.window.editor()->setPlainText(QStringLiteral("一二三\n四五六七八九十"));
+    rig.ui->resetProgress();
+    QTextCursor cursor(rig.window.editor()->document());
+    cursor.setPosition(5);
+    cursor.setPosition(7, QTextCursor::KeepAnchor);
+    rig.window.editor()->setTextCursor(cursor);
+    QCOMPARE(rig.window.statusLabel()->text(),
+             QStringLiteral("  选中文本：2  文本位置：5 / 11 = 45%   第2行  当前文件名：  "));
+}
+
+void TestReadingPanel::scrollSettingsWriteKeysAndMirrorMenu()
+{
+    Rig rig;
+    auto *box = rig.find<QCheckBox>(QStringLiteral("自动向下滚屏框"));
+    QAction *menuItem = rig.ui->menus().scrollingItem();
+    QVERIFY(box && menuItem);
+    QVERIFY(box->isChecked());
+    QVERIFY(menuItem->isChecked());
+    box->click();
+    QCOMPARE(rig.settings.text(QStringLiteral("允许滚屏")), QStringLiteral("假"));
+    QVERIFY(!menuItem->isChecked());
+    menuItem->trigger();
+    QCOMPARE(rig.settings.text(QStringLiteral("允许滚屏")), QStringLiteral("真"));
+    QVERIFY(box->isChecked());
+
+    rig.find<QRadioButton>(QStringLiteral("单选框朗读内容居中显示"))->click();
+    QCOMPARE(rig.settings.text(QStringLiteral("被朗读文本自动居中位置显示")), QStringLiteral("真"));
+    rig.find<QSpinBox>(QStringLiteral("编辑框滚几行"))->setValue(4);
+    QCOMPARE(rig.settings.text(QStringLiteral("滚动行数")), QStringLiteral("4"));
+    QCOMPARE(rig.ui->controller().scroller().scrollRow(), 4);
+    rig.find<QRadioButton>(QStringLiteral("单选框朗读内容x行显示"))->click();
+    QCOMPARE(rig.settings.text(QStringLiteral("被朗读文本自动居中位置显示")), QStringLiteral("假"));
 }
 
 QTEST_MAIN(TestReadingPanel)
