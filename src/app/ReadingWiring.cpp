@@ -1,0 +1,89 @@
+#include "app/ReadingWiring.h"
+
+#include "app/DocumentsWiring.h"
+#include "app/VoiceWiring.h"
+#include "core/common/Timer.h"
+#include "core/documents/DocumentController.h"
+#include "core/reading/ReadingController.h"
+#include "core/reading/ReadingNavigator.h"
+#include "core/reading/ReadingVoice.h"
+#include "gui/reading/ReadingUi.h"
+#include "gui/shell/TrayIcon.h"
+
+namespace vellora {
+
+ReadingWiring::ReadingWiring(MainWindow &window, Settings &settings, const PauseSymbolTable &table,
+                             SpeechEngine &mainEngine, SpeechEngine &secondEngine)
+    : m_timers(std::make_unique<QtTimerFactory>())
+{
+    m_ui = std::make_unique<ReadingUi>(window, settings, table, mainEngine, secondEngine, *m_timers);
+}
+
+ReadingWiring::~ReadingWiring() = default;
+
+ReadingController &ReadingWiring::controller()
+{
+    return m_ui->controller();
+}
+
+void ReadingWiring::connectVoices(VoiceWiring &voices)
+{
+    ReadingHooks &hooks = controller().hooks();
+    hooks.applyReadingVoice = [&voices] { voices.readingVoice().apply(); };
+    hooks.forgetAppliedVoices = [&voices] { voices.state().forgetAppliedNames(); };
+    hooks.readingVoiceName = [&voices] { return voices.readingVoice().readingVoiceName(); };
+}
+
+void ReadingWiring::connectDocuments(DocumentsWiring &documents)
+{
+    DocumentController &docs = documents.controller();
+    ReadingController &reading = controller();
+    ReadingNavigator &navigator = m_ui->navigator();
+
+    ReadingHooks &hooks = reading.hooks();
+    hooks.newDocument = [&docs] { docs.newDocument(); };
+    hooks.documentFileName = [&docs] { return docs.document().fileName; };
+    hooks.documentPathSet = [&docs] { return !docs.document().path.isEmpty(); };
+    hooks.documentCategory = [&docs] { return docs.document().category; };
+    hooks.hasLaterPage = [&docs] { return docs.pageView().hasPageAfterCurrent(); };
+    hooks.turnToNextPage = [&docs] { docs.pageView().turnPageAutomatically(); };
+    hooks.hasEarlierPage = [&docs] { return docs.document().currentPage >= 2; };
+    hooks.turnToPreviousPage = [&docs] { docs.pageView().previousPage(); };
+
+    DocumentHooks &back = docs.hooks();
+    back.isReading = [&reading] { return reading.isReading(); };
+    back.stopReading = [&reading] { reading.stopReading(); };
+    back.startReading = [&reading] { reading.startReading(); };
+    back.readModeIsContinuous = [&reading] { return reading.mode() == ReadMode::Normal; };
+    back.unhighlightSentence = [&reading] { reading.unhighlightSentence(); };
+    back.resetReadingBookkeeping = [&reading] { reading.resetForNewDocument(); };
+    back.resetProgress = [&reading] { reading.resetProgress(); };
+    back.checkTextLength = [&reading] { reading.checkTextLength(); };
+    back.progressValue = [&reading] { return reading.progress().value(); };
+    back.setProgressValue = [&reading](int value) { reading.progress().setValue(value); };
+    back.followReading = [&reading] { reading.followReading(); };
+    back.clearPendingRestarts = [&navigator] { navigator.clearPendingRestarts(); };
+
+    documents.setReadNow([&reading] {
+        if (reading.mode() != ReadMode::Normal)
+            reading.modes().choose(int(ReadMode::Normal));
+        reading.startReading();
+    });
+}
+
+void ReadingWiring::addTrayItems(TrayIcon &tray)
+{
+    m_ui->addTrayItems(tray.menu());
+}
+
+void ReadingWiring::resetProgress()
+{
+    m_ui->resetProgress();
+}
+
+void ReadingWiring::applySettings()
+{
+    m_ui->applySettings();
+}
+
+} // namespace vellora

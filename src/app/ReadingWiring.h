@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+
+namespace vellora {
+
+class DocumentsWiring;
+class MainWindow;
+class PauseSymbolTable;
+class QtTimerFactory;
+class ReadingController;
+class ReadingUi;
+class Settings;
+class SpeechEngine;
+class TrayIcon;
+class VoiceWiring;
+
+// Puts the reading control into the program: its panel, menus and views on the main
+// window (ReadingUi), and the hooks between reading and the voices and documents.
+class ReadingWiring {
+public:
+    ReadingWiring(MainWindow &window, Settings &settings, const PauseSymbolTable &table, SpeechEngine &mainEngine,
+                  SpeechEngine &secondEngine);
+    ~ReadingWiring();
+
+    ReadingUi &ui() { return *m_ui; }
+    ReadingController &controller();
+
+    // ApplyReadingVoice before every sentence and notice, and the special voices.
+    void connectVoices(VoiceWiring &voices);
+    // New documents, file names and the page view one way; start, stop, highlight and
+    // progress the other way.
+    void connectDocuments(DocumentsWiring &documents);
+    void addTrayItems(TrayIcon &tray);
+
+    // Start-up: the reading progress over the editor text.
+    void resetProgress();
+    // ApplySettings: the reading mode with its count; the scroll settings; the menus.
+    void applySettings();
+
+private:
+    std::unique_ptr<QtTimerFactory> m_timers;
+    std::unique_ptr<ReadingUi> m_ui;
+};
+
+} // namespace vellora
