@@ -1,0 +1,154 @@
+#include "core/documents/FakeDocumentView.h"
+
+#include "core/documents/DocumentController.h"
+#include "core/documents/EditorText.h"
+#include "core/reading/PauseSymbolTable.h"
+#include "core/reading/ReadingController.h"
+#include "core/reading/ReadingNavigator.h"
+#include "core/shell/Settings.h"
+#include "core/shell/SettingsTable.h"
+#include "fakes/FakeClock.h"
+#include "fakes/FakeSpeechEngine.h"
+#include "gui/documents/PageBar.h"
+#include "gui/documents/WindowDocumentView.h"
+#include "gui/reading/ReadingUi.h"
+#include "gui/shell/MainWindow.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace vellora;
+using namespace vellora::test;
+
+namespace {
+
+// 2,500,000 bytes of short sentences, one per line: three pages.
+QByteArray threePageText()
+{
+    return EditorText::toDocumentBytes(QStringLiteral("今天天气很好。\n")).repeated(2500000 / 16);
+}
+
+// The reading control and the documents on one real window (offscreen), joined the
+// way the program joins them, with a fake engine and a hand-driven clock.
+struct Rig {
+    FakeClock clock;
+    FakeSpeechEngine mainEngine{clock};
+    FakeSpeechEngine secondEngine{clock};
+    Settings settings;
+    PauseSymbolTable table;
+    MainWindow window;
+    std::unique_ptr<ReadingUi> ui;
+    PageBar *bar = nullptr;
+    std::unique_ptr<WindowDocumentView> view;
+    FakeDocumentDialogs dialogs;
+    std::unique_ptr<DocumentController> docs;
+    int listSaves = 0;
+    QString startPosition;
+
+    Rig()
+    {
+        for (const SettingDefinition &definition : settingsTable())
+            settings.setInMemory(definition.key, definition.defaultValue);
+        table.setUserEntries({{QStringLiteral("。"), QStringLiteral("0")}});
+        for (FakeSpeechEngine *engine : {&mainEngine, &secondEngine}) {
+            engine->create();
+            engine->setFixedMs(100);
+            engine->setMsPerChar(0);
+        }
+        ui = std::make_unique<ReadingUi>(window, settings, table, mainEngine, secondEngine, clock);
+        ui->applySettings();
+        bar = new PageBar(window.editorPanel());
+        window.editorPanelLayout()->insertWidget(1, bar);
+        view = std::make_unique<WindowDocumentView>(window, *bar);
+        docs = std::make_unique<DocumentController>(*view, dialogs);
+        join();
+        window.show();
+    }
+
+    void join()
+    {
+        ReadingController &reading = ui->controller();
+        ReadingHooks &hooks = reading.hooks();
+        hooks.newDocument = [this] { docs->newDocument(); };
+        hooks.documentFileName = [this] { return docs->document().fileName; };
+        hooks.documentPathSet = [this] { return !docs->document().path.isEmpty(); };
+        hooks.saveReadingList = [this] { ++listSaves; };
+        hooks.hasLaterPage = [this] { return docs->pageView().hasPageAfterCurrent(); };
+        hooks.turnToNextPage = [this] { docs->pageView().turnPageAutomatically(); };
+        hooks.hasEarlierPage = [this] { return docs->document().currentPage >= 2; };
+        hooks.turnToPreviousPage = [this] { docs->pageView().previousPage(); };
+
+        DocumentHooks &back = docs->hooks();
+        back.isReading = [&reading] { return reading.isReading(); };
+        back.stopReading = [&reading] { reading.stopReading(); };
+        back.startReading = [&reading] { reading.startReading(); };
+        back.readModeIsContinuous = [&reading] { return reading.mode() == ReadMode::Normal; };
+        back.unhighlightSentence = [&reading] { reading.unhighlightSentence(); };
+        back.resetReadingBookkeeping = [&reading] { reading.resetForNewDocument(); };
+        back.resetProgress = [&reading] { reading.resetProgress(); };
+        back.checkTextLength = [&reading] { reading.checkTextLength(); };
+        back.progressValue = [&reading] { return reading.progress().value(); };
+        back.setProgressValue = [&reading](int value) { reading.progress().setValue(value); };
+        back.followReading = [&reading] { reading.followReading(); };
+        back.clearPendingRestarts = [this] { ui->navigator().clearPendingRestarts(); };
+        back.saveReadingList = [this] { ++listSaves; };
+        // The reading list's record: where reading stopped on page 1.
+        back.readSelectedRecord = [this] {
+            docs->document().storedPage = QStringLiteral("1");
+            docs->document().storedPosition = startPosition;
+        };
+    }
+};
+
+} // namespace
+
+class PageTurnReadingTest : public QObject {
+    Q_OBJECT
+private slots:
+    void readingContinuesOnTheNextPage();
+};
+
+void PageTurnReadingTest::readingContinuesOnTheNextPage()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("novel.txt");
+    {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(threePageText());
+    }
+    Rig rig;
+    // Page 1 ends after its last "今天天气很好。" line; begin two sentences before it.
+    const QByteArray whole = threePageText();
+    const QList<qsizetype> bounds = PageLayout::split(whole);
+    const int pageOneLength = int(EditorText::fromDocumentBytes(QByteArrayView(whole).first(bounds[1])).size());
+    rig.startPosition = QString::number(pageOneLength - 16);
+    rig.docs->openPath(file);
+    QCOMPARE(rig.docs->document().currentPage, 1);
+    ReadingController &reading = rig.ui->controller();
+    QCOMPARE(reading.progress().value(), pageOneLength - 16);
+
+    reading.startReading();
+    QVERIFY(reading.isReading());
+    for (int step = 0; step < 10 && rig.mainEngine.spokenTexts().size() < 5; ++step)
+        rig.clock.advance(100);
+
+    QCOMPARE(rig.docs->document().currentPage, 2);
+    QCOMPARE(rig.docs->document().storedPage, QStringLiteral("2"));
+    QVERIFY(reading.isReading());
+    QVERIFY(!rig.window.findChild<QPushButton *>(QStringLiteral("朗读播放键"))->isEnabled());
+    QCOMPARE(rig.window.findChild<QLabel *>(QStringLiteral("超级页"))->text(), QStringLiteral("页：2/3"));
+    const QStringList spoken = rig.mainEngine.spokenTexts();
+    QVERIFY2(spoken.size() >= 4, qPrintable(spoken.join('|')));
+    for (const QString &text : spoken)
+        QCOMPARE(text, QStringLiteral("今天天气很好。"));
+    // Reading on page 2 began at its top, and the reading list was saved at the turn.
+    QVERIFY(reading.progress().value() > 0 && reading.progress().value() < 40);
+    QVERIFY(rig.listSaves >= 2);
+}
+
+QTEST_MAIN(PageTurnReadingTest)
+#include "tst_pageturnreading.moc"
