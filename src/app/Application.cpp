@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "app/DocumentsWiring.h"
+#include "app/PauseSymbolsWiring.h"
 
 #include "core/shell/Autostart.h"
 #include "core/shell/FirstRunNotice.h"
@@ -91,11 +92,15 @@ void Application::startUp()
 
     // Page buttons, role rows and hotkey boxes; progress reset; skin; dropped files.
     m_documents = std::make_unique<DocumentsWiring>(*m_window, m_settings);
+    m_documents->addTrayItems(m_tray->menu());
+    // The pause-symbol table exists from here on (reading cuts with it); it is loaded below.
+    m_pauseSymbols = std::make_unique<PauseSymbolsWiring>(*m_window, m_settings, m_env.paths.dataDir);
 
     connect(m_window->tabs(), &QTabWidget::currentChanged, this, &Application::onPageSelected);
     applySettings();
 
     // Reading list and pause-symbol table.
+    m_pauseSymbols->loadAndShow();
 
     // Caption and tray icon with its tip. Qt re-adds the icon itself when the tray
     // host restarts.
@@ -121,6 +126,8 @@ void Application::startUp()
 void Application::applySettings()
 {
     // Check boxes and menus mirroring flags.
+    if (m_pauseSymbols)
+        m_pauseSymbols->applySettings();
 
     // Start-at-login menu caption from whether the entry exists.
     m_autostartMenu->refreshCaption();

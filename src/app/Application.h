@@ -14,6 +14,7 @@
 namespace vellora {
 
 class DocumentsWiring;
+class PauseSymbolsWiring;
 class MainWindow;
 class TrayIcon;
 
@@ -56,6 +57,7 @@ public:
     MainWindow *mainWindow() const { return m_window.get(); }
     TrayIcon *tray() const { return m_tray.get(); }
     DocumentsWiring *documents() const { return m_documents.get(); }
+    PauseSymbolsWiring *pauseSymbols() const { return m_pauseSymbols.get(); }
     bool hasExited() const { return m_exited; }
     // Start-up has run to its end (page changes then apply pending settings).
     bool isStartUpDone() const { return m_startUpDone; }
@@ -76,6 +78,7 @@ private:
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<TrayIcon> m_tray;
     std::unique_ptr<DocumentsWiring> m_documents;
+    std::unique_ptr<PauseSymbolsWiring> m_pauseSymbols;
     std::unique_ptr<AutostartMenuAction> m_autostartMenu;
     bool m_systemEnding = false;
     bool m_startUpDone = false;
