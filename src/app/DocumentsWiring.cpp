@@ -10,7 +10,9 @@
 #include "gui/shell/MainWindow.h"
 
 #include <QFileInfo>
+#include <QAction>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -52,6 +54,18 @@ DocumentsWiring::DocumentsWiring(MainWindow &window, Settings &settings) : m_win
 }
 
 DocumentsWiring::~DocumentsWiring() = default;
+
+void DocumentsWiring::addTrayItems(QMenu *trayMenu)
+{
+    QAction *action = trayMenu->addAction(QStringLiteral("导入外部文本并朗读"));
+    action->setObjectName(QStringLiteral("导入外部文本并朗读"));
+    QObject::connect(action, &QAction::triggered, action, [this] {
+        m_controller->newDocument();
+        m_controller->openDocument();
+        if (m_readNow)
+            m_readNow();
+    });
+}
 
 void DocumentsWiring::openFromCommandLine(const QStringList &files, const QString &readFile)
 {

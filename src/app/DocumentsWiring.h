@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+class QMenu;
+
 namespace vellora {
 
 class DocumentCommands;
@@ -28,6 +30,9 @@ public:
 
     // Starting to read a freshly opened document in mode "朗读" (the reading control).
     void setReadNow(std::function<void()> readNow) { m_readNow = std::move(readNow); }
+
+    // The tray menu item "导入外部文本并朗读": a new document, the open dialog, then reading.
+    void addTrayItems(QMenu *trayMenu);
 
     // vellora FILE: opened as if dropped on the window. vellora --read FILE: opened and
     // read aloud at once.

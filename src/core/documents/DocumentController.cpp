@@ -53,8 +53,8 @@ void DocumentController::clear()
     m_document.currentPage = 0;
     m_document.pageStart = 0;
     m_document.pageLength = 0;
+    // Reading's per-document reset (above) also puts the progress at 0 of 1.
     callHook(m_hooks.unhighlightSentence);
-    callHook(m_hooks.resetProgress);
     callHook(m_hooks.clearPendingRestarts);
     m_pageView.clearButtons();
     m_view.setPageBoxItems(0);
