@@ -339,6 +339,20 @@ private slots:
         QCOMPARE(settings.integer(QStringLiteral("音量")), 90);
     }
 
+    void unreadableFileIsNotReplacedByOneKey()
+    {
+        if (::geteuid() == 0)
+            QSKIP("running as root: file modes do not stop reads");
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath(QStringLiteral("ini.ini"));
+        const QByteArray before = gbk(QStringLiteral("[ini]\r\n音量=50\r\n皮肤名称=abc\r\n"));
+        writeBytes(path, before);
+        QFile::setPermissions(path, QFileDevice::WriteOwner);
+        SettingsStore(path).write(QStringLiteral("语速"), 3);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(readBytes(path), before);
+    }
+
     void failedWriteUnderRegularFileChangesNothing()
     {
         // The file's folder is itself a file: no temporary file can be made beside it.
