@@ -49,6 +49,7 @@ DocumentsWiring::DocumentsWiring(MainWindow &window, Settings &settings) : m_win
         [this] { return m_settings.text(setting_keys::SkinName) == PlainStyle; });
     auto *row = new QHBoxLayout;
     row->addWidget(m_commands->importButton());
+    m_commands->importButton()->show();
     row->addStretch(1);
     window.pageLayout(MainWindow::ReadingPage)->addLayout(row);
 }

@@ -48,6 +48,8 @@ DocumentCommands::DocumentCommands(MainWindow &window, PageBar &pageBar, Documen
     button->setToolTip(QStringLiteral("左键：打开文本文件；右键：导入纯文本或富文本文件"));
     button->onRightClick = [this] { m_controller.importWithEditorDialog(); };
     connect(button, &QPushButton::clicked, this, [this] { m_controller.openDocument(); });
+    // Hidden until the program places it on the reading page.
+    button->hide();
     m_importButton = button;
 
     PageView &pages = controller.pageView();
