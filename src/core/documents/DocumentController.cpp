@@ -136,7 +136,9 @@ void DocumentController::afterSplitOff()
     if (m_document.wholeText.size() > PageThreshold)
         m_pageView.splitAndShowFresh();
     else
-        m_view.setEditorText(EditorText::fromDocumentBytes(EditorText::upToNul(m_document.wholeText)));
+        // The whole text, NUL characters included: cutting at the first NUL would make
+        // the next save drop the rest of the file.
+        m_view.setEditorText(EditorText::fromDocumentBytes(m_document.wholeText));
     callHook(m_hooks.resetProgress);
     callHook(m_hooks.setProgressValue, m_document.storedPosition.toInt());
     callHook(m_hooks.followReading);

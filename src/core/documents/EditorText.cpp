@@ -57,10 +57,4 @@ QByteArray EditorText::toDocumentBytes(QStringView text)
     return CharsetConversion::convertLenient(utf16, utf16Host(), "GB18030", "?", 2);
 }
 
-QByteArrayView EditorText::upToNul(QByteArrayView bytes)
-{
-    const qsizetype nul = bytes.indexOf('\0');
-    return nul < 0 ? bytes : bytes.first(nul);
-}
-
 } // namespace vellora

@@ -21,8 +21,6 @@ public:
     // Editor text to GB18030 bytes. "\n" and the editor's paragraph separator U+2029
     // become "\r\n"; an unpaired surrogate becomes "?".
     static QByteArray toDocumentBytes(QStringView text);
-    // Text up to the first NUL character (a plain document ends there in the editor).
-    static QByteArrayView upToNul(QByteArrayView bytes);
 };
 
 } // namespace vellora

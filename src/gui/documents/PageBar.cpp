@@ -33,7 +33,8 @@ PageBar::PageBar(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("图片框翻页"));
     auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(2, 0, 2, 0);
+    // "<<" at 1 px, so the number buttons start 32 px from the left, one pixel apart.
+    layout->setContentsMargins(1, 0, 2, 0);
     layout->setSpacing(1);
 
     m_previous = makeButton(QStringLiteral("<<"), QStringLiteral("超级上"), this);

@@ -86,6 +86,7 @@ private slots:
     void init();
     void utf8FileIsSavedAsGb18030WithoutMark();
     void lineBreaksAreWrittenAsCrLf();
+    void nulCharactersSurviveASave();
     void captions_data();
     void captions();
     void roleHeaderIsSplitOff_data();
@@ -146,6 +147,18 @@ void DocumentControllerTest::lineBreaksAreWrittenAsCrLf()
     QCOMPARE(f.view.text, QStringLiteral("a\nb\nc\nd"));
     QVERIFY(f.controller->saveDocument());
     QCOMPARE(readAll(file), QByteArray("a\r\nb\r\nc\r\nd"));
+}
+
+void DocumentControllerTest::nulCharactersSurviveASave()
+{
+    const QString file = path("nul.txt");
+    const QByteArray bytes("ab\0cd\r\n\0", 8);
+    writeAll(file, bytes);
+    Fixture f;
+    f.open(file);
+    QCOMPARE(f.view.text.size(), 7);
+    QVERIFY(f.controller->saveDocument());
+    QCOMPARE(readAll(file), bytes);
 }
 
 void DocumentControllerTest::captions_data()

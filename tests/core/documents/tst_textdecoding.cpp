@@ -15,7 +15,6 @@ private slots:
     void documentBytesFromEditor_data();
     void documentBytesFromEditor();
     void lineBreaksRoundTripAsWindowsBreaks();
-    void plainDocumentEndsAtNul();
 };
 
 // Inputs and expected GB18030 results as raw bytes.
@@ -70,6 +69,7 @@ void TextDecodingTest::editorTextFromDocument_data()
     QTest::newRow("break at both ends") << QByteArray("\r\nx\r\n") << QStringLiteral("\nx\n");
     QTest::newRow("Chinese") << QByteArray("\xD6\xD0\xCE\xC4") << QStringLiteral("中文");
     QTest::newRow("four-byte character") << QByteArray("\x95\x32\x82\x36") << QString::fromUcs4(U"\U00020000");
+    QTest::newRow("NUL kept") << QByteArray("a\0b", 3) << QString::fromUtf16(u"a\0b", 3);
     QTest::newRow("invalid byte") << QByteArray("a\x80" "b") << QStringLiteral("a\uFFFDb");
 }
 
@@ -105,12 +105,6 @@ void TextDecodingTest::lineBreaksRoundTripAsWindowsBreaks()
     const QString text = EditorText::fromDocumentBytes(file);
     QCOMPARE(text.count(u'\n'), 4);
     QCOMPARE(EditorText::toDocumentBytes(text), QByteArray("one\r\ntwo\r\nthree\r\nfour\r\n"));
-}
-
-void TextDecodingTest::plainDocumentEndsAtNul()
-{
-    QCOMPARE(EditorText::upToNul(QByteArray("ab\0cd", 5)), QByteArrayView("ab"));
-    QCOMPARE(EditorText::upToNul(QByteArray("abcd")), QByteArrayView("abcd"));
 }
 
 QTEST_APPLESS_MAIN(TextDecodingTest)
