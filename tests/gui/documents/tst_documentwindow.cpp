@@ -119,6 +119,15 @@ void DocumentWindowTest::pageBarSitsUnderTheEditor()
     QCOMPARE(w.button("超级go")->text(), QStringLiteral("Go"));
     QVERIFY(w.find<QComboBox>("编辑框页")->isEditable());
     QCOMPARE(w.label(), QStringLiteral("页：0/0"));
+
+    // Five 30 x 18 number buttons, 32 px from the left, one pixel apart.
+    w.bar->show();
+    w.bar->layout()->activate();
+    for (int slot = 1; slot <= 5; ++slot) {
+        const QRect r = w.button(QStringLiteral("超级%1").arg(slot))->geometry();
+        QCOMPARE(r.size(), QSize(30, 18));
+        QCOMPARE(r.x(), 32 + (slot - 1) * 31);
+    }
 }
 
 void DocumentWindowTest::pageBarFollowsThePages()
