@@ -95,6 +95,8 @@ private slots:
     void fileMenuShowsTheMark();
     void ctrlShortcutsInSkinnedStyle();
     void keyReleasesIgnoredInPlainStyle();
+    void ctrlSSavesOnceInEitherStyle_data();
+    void ctrlSSavesOnceInEitherStyle();
     void droppingFiles();
     void importReadsPlainAndRichText();
 
@@ -238,6 +240,34 @@ void DocumentWindowTest::keyReleasesIgnoredInPlainStyle()
     w.controller.openPath(file);
     w.keyRelease(Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(w.view.editorText(), QStringLiteral("abc"));
+}
+
+void DocumentWindowTest::ctrlSSavesOnceInEitherStyle_data()
+{
+    QTest::addColumn<bool>("plain");
+    QTest::newRow("plain style: the menu's shortcut") << true;
+    QTest::newRow("skinned style: the editor's key release") << false;
+}
+
+void DocumentWindowTest::ctrlSSavesOnceInEitherStyle()
+{
+    QFETCH(bool, plain);
+    const QString file = m_dir->filePath("a.txt");
+    writeAll(file, "abc");
+    Window w;
+    w.plain = plain;
+    int saves = 0;
+    w.controller.hooks().saveReadingList = [&saves] { ++saves; };
+    w.controller.openPath(file);
+    saves = 0;
+    w.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    w.window.editor()->setFocus();
+    w.view.setEditorText("typed");
+    QTest::keyClick(w.window.editor(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(saves, 1);
+    QCOMPARE(readAll(file), QByteArray("typed"));
+    QCOMPARE(w.window.editor()->toPlainText(), QStringLiteral("typed"));
 }
 
 void DocumentWindowTest::droppingFiles()
