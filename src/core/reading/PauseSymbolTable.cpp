@@ -1,5 +1,6 @@
 #include "core/reading/PauseSymbolTable.h"
 
+#include "core/common/GbkCodec.h"
 #include "core/common/TextNumber.h"
 
 #include <QDir>
@@ -8,10 +9,8 @@
 #include <QSaveFile>
 #include <QStringList>
 
-#include <cerrno>
 #include <climits>
 #include <cmath>
-#include <iconv.h>
 
 namespace vellora {
 
@@ -19,49 +18,6 @@ namespace {
 
 const QString RecordEnd = QStringLiteral("<//>");
 const QString FieldSeparator = QStringLiteral("+\\+");
-
-// Converts between byte encodings with the C library's iconv; an invalid sequence
-// is skipped byte by byte so a damaged file still yields its readable records.
-QByteArray convert(const QByteArray &input, const char *from, const char *to)
-{
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return {};
-    QByteArray out;
-    QByteArray in = input;
-    char *inPtr = in.data();
-    size_t inLeft = size_t(in.size());
-    char buffer[4096];
-    while (inLeft > 0) {
-        char *outPtr = buffer;
-        size_t outLeft = sizeof buffer;
-        size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-        out.append(buffer, qsizetype(sizeof buffer - outLeft));
-        if (rc == size_t(-1)) {
-            if (errno == E2BIG)
-                continue;
-            // EILSEQ or EINVAL: drop one byte and go on.
-            ++inPtr;
-            --inLeft;
-        }
-    }
-    char *outPtr = buffer;
-    size_t outLeft = sizeof buffer;
-    iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
-    out.append(buffer, qsizetype(sizeof buffer - outLeft));
-    iconv_close(cd);
-    return out;
-}
-
-QString decodeGb18030(const QByteArray &bytes)
-{
-    return QString::fromUtf8(convert(bytes, "GB18030", "UTF-8"));
-}
-
-QByteArray encodeGb18030(const QString &text)
-{
-    return convert(text.toUtf8(), "UTF-8", "GB18030");
-}
 
 } // namespace
 
@@ -97,7 +53,7 @@ bool PauseSymbolTable::isMarkerSymbol(const QString &symbol)
 
 QByteArray PauseSymbolTable::defaultFileBytes()
 {
-    return encodeGb18030(QStringLiteral("+\\+。+\\+0+\\+<//>\r\n"
+    return GbkCodec::encode(QStringLiteral("+\\+。+\\+0+\\+<//>\r\n"
                                         "+\\+、+\\+0+\\+<//>\r\n"
                                         "+\\+；+\\+0+\\+<//>\r\n"
                                         "+\\+？+\\+0+\\+<//>\r\n"
@@ -137,7 +93,7 @@ QByteArray PauseSymbolTable::serialize(const QList<PauseSymbol> &entries)
         text += FieldSeparator + symbol + FieldSeparator + pause + FieldSeparator + RecordEnd
                 + QStringLiteral("\r\n");
     }
-    return encodeGb18030(text);
+    return GbkCodec::encode(text);
 }
 
 void PauseSymbolTable::writeFile(const QString &dataDir, const QList<PauseSymbol> &entries)
@@ -176,7 +132,7 @@ void PauseSymbolTable::load(const QString &dataDir)
     QByteArray bytes;
     if (file.open(QIODevice::ReadOnly))
         bytes = file.readAll();
-    setUserEntries(parse(decodeGb18030(bytes)));
+    setUserEntries(parse(GbkCodec::decode(bytes)));
 }
 
 void PauseSymbolTable::setUserEntries(const QList<PauseSymbol> &entries)
