@@ -11,9 +11,10 @@
 namespace vellora {
 
 VoiceWiring::VoiceWiring(MainWindow &window, Settings &settings, SpeechEngine &mainEngine,
-                         SpeechEngine &secondEngine)
-    : m_notifier(std::make_unique<MessageBoxNotifier>(&window)),
-      m_model(std::make_unique<VoicePanelModel>(mainEngine, settings, *m_notifier)),
+                         SpeechEngine &secondEngine, UserNotifier *notifier)
+    : m_messageBox(notifier ? nullptr : std::make_unique<MessageBoxNotifier>(&window)),
+      m_model(std::make_unique<VoicePanelModel>(mainEngine, settings,
+                                                notifier ? *notifier : static_cast<UserNotifier &>(*m_messageBox))),
       m_readingVoice(std::make_unique<ReadingVoice>(mainEngine, secondEngine, settings, m_model->box(), m_state))
 {
     m_panel = new VoicePanel(*m_model);

@@ -11,6 +11,7 @@ class MessageBoxNotifier;
 class ReadingVoice;
 class Settings;
 class SpeechEngine;
+class UserNotifier;
 class VoicePanel;
 class VoicePanelModel;
 
@@ -18,7 +19,9 @@ class VoicePanelModel;
 // reading voice step (ApplyReadingVoice) with the names last applied to the engines.
 class VoiceWiring {
 public:
-    VoiceWiring(MainWindow &window, Settings &settings, SpeechEngine &mainEngine, SpeechEngine &secondEngine);
+    // notifier: how a broken engine is reported; a message box over the window when null.
+    VoiceWiring(MainWindow &window, Settings &settings, SpeechEngine &mainEngine, SpeechEngine &secondEngine,
+                UserNotifier *notifier = nullptr);
     ~VoiceWiring();
 
     VoicePanelModel &panelModel() { return *m_model; }
@@ -32,7 +35,7 @@ public:
 
 private:
     VoiceState m_state;
-    std::unique_ptr<MessageBoxNotifier> m_notifier;
+    std::unique_ptr<MessageBoxNotifier> m_messageBox;
     std::unique_ptr<VoicePanelModel> m_model;
     std::unique_ptr<ReadingVoice> m_readingVoice;
     VoicePanel *m_panel = nullptr; // owned by the reading page
