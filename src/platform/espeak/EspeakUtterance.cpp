@@ -1,0 +1,74 @@
+#include "platform/espeak/EspeakUtterance.h"
+
+#include "core/reading/LatinRuns.h"
+#include "core/reading/SpeechMarkup.h"
+
+#include <cmath>
+
+namespace vellora {
+
+namespace {
+constexpr int NormalWordsPerMinute = 175;
+constexpr int SlowestWordsPerMinute = 80;
+} // namespace
+
+EspeakSpeed espeakSpeedFor(int sapiRate)
+{
+    const double factor = std::pow(3.0, std::clamp(sapiRate, -10, 10) / 10.0);
+    const int wpm = int(std::lround(NormalWordsPerMinute * factor));
+    if (wpm >= SlowestWordsPerMinute)
+        return {wpm, 0};
+    // Measured: at 80 wpm each gap unit adds about a tenth of the normal duration.
+    const double missing = 1.0 / factor - double(NormalWordsPerMinute) / SlowestWordsPerMinute;
+    return {SlowestWordsPerMinute, int(std::lround(missing * 10.0))};
+}
+
+QList<SpeechPiece> buildSpeechPieces(const QString &text, bool isMarkup, const SpeechSettings &settings,
+                                     const EspeakVoiceCatalog &catalog)
+{
+    QList<SpeechPiece> pieces;
+    EspeakVoice voice = settings.voice;
+    int rate = settings.rate;
+    int volume = settings.volume;
+
+    const auto addText = [&](const QString &words) {
+        if (words.isEmpty())
+            return;
+        if (voice.latinVoice.isEmpty()) {
+            pieces.append({words, voice.espeakName, rate, volume, 0});
+            return;
+        }
+        for (const ScriptRun &run : splitLatinRuns(words))
+            pieces.append({run.text, run.latin ? voice.latinVoice : voice.espeakName, rate, volume, 0});
+    };
+
+    if (!isMarkup) {
+        addText(text);
+        return pieces;
+    }
+    for (const SpeechMarkupItem &item : parseSpeechMarkup(text)) {
+        switch (item.kind) {
+        case SpeechMarkupItem::Text:
+            addText(item.text);
+            break;
+        case SpeechMarkupItem::Voice:
+            if (item.text.isEmpty())
+                voice = settings.voice;
+            else if (const EspeakVoice *found = catalog.find(item.text))
+                voice = *found;
+            break;
+        case SpeechMarkupItem::Volume:
+            volume = item.reset ? settings.volume : item.value;
+            break;
+        case SpeechMarkupItem::Rate:
+            rate = item.reset ? settings.rate : item.value;
+            break;
+        case SpeechMarkupItem::Silence:
+            pieces.append({QString(), QByteArray(), rate, volume, item.value});
+            break;
+        }
+    }
+    return pieces;
+}
+
+} // namespace vellora

@@ -1,0 +1,101 @@
+#include "platform/espeak/EspeakUtterance.h"
+#include "platform/espeak/EspeakVoiceCatalog.h"
+
+#include <QTest>
+
+using namespace vellora;
+
+class TestEspeakVoices : public QObject {
+    Q_OBJECT
+private slots:
+    void catalogPutsMandarinFirstAndLeavesOutMisreadingVoices();
+    void speedFollowsSapiRate_data();
+    void speedFollowsSapiRate();
+    void chineseVoiceGivesLatinRunsToEnglish();
+    void markupSwitchesVoiceVolumeRateAndSilence();
+};
+
+void TestEspeakVoices::catalogPutsMandarinFirstAndLeavesOutMisreadingVoices()
+{
+    const EspeakVoiceCatalog catalog({{QStringLiteral("Afrikaans"), "gmw/af"},
+                                      {QStringLiteral("Chinese (Mandarin, latin as English)"), "sit/cmn"},
+                                      {QStringLiteral("Chinese (Mandarin, latin as Pinyin)"), "sit/cmn-Latn-pinyin"},
+                                      {QStringLiteral("English (America)"), "gmw/en-US"},
+                                      {QStringLiteral("English (America, New York City)"), "gmw/en-US-nyc"},
+                                      {QStringLiteral("Chinese (Cantonese, latin as Jyutping)"), "sit/yue-Latn-jyutping"}});
+    const QStringList descriptions = catalog.descriptions();
+    QCOMPARE(descriptions.first(), QStringLiteral("Chinese Mandarin 中文普通话"));
+    QCOMPARE(catalog.firstChinese()->espeakName, QByteArray("sit/cmn-Latn-pinyin"));
+    QCOMPARE(catalog.firstChinese()->latinVoice, QByteArray("gmw/en-US"));
+    const EspeakVoice *female = catalog.find(QStringLiteral("Chinese Mandarin 中文普通话 - female 2"));
+    QVERIFY(female);
+    QCOMPARE(female->espeakName, QByteArray("sit/cmn-Latn-pinyin+f2"));
+    QCOMPARE(female->latinVoice, QByteArray("gmw/en-US+f2"));
+    QVERIFY(descriptions.contains(QStringLiteral("English - America, New York City")));
+    QVERIFY(descriptions.contains(QStringLiteral("Afrikaans")));
+    for (const EspeakVoice &voice : catalog.voices()) {
+        QVERIFY2(voice.espeakName != "sit/cmn" && !voice.espeakName.startsWith("sit/yue-Latn"), voice.espeakName);
+        QVERIFY2(!voice.description.contains(u'(') && !voice.description.contains(u'['), qPrintable(voice.description));
+        QCOMPARE(descriptions.count(voice.description), 1);
+    }
+}
+
+void TestEspeakVoices::speedFollowsSapiRate_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("wpm");
+    QTest::addColumn<int>("gap");
+    QTest::newRow("normal") << 0 << 175 << 0;
+    QTest::newRow("fastest, three times") << 10 << 525 << 0;
+    QTest::newRow("five") << 5 << 303 << 0;
+    QTest::newRow("minus five") << -5 << 101 << 0;
+    QTest::newRow("slowest, gaps make up the rest") << -10 << 80 << 8;
+    QTest::newRow("out of range is clamped") << 30 << 525 << 0;
+}
+
+void TestEspeakVoices::speedFollowsSapiRate()
+{
+    QFETCH(int, rate);
+    QFETCH(int, wpm);
+    QFETCH(int, gap);
+    const EspeakSpeed speed = espeakSpeedFor(rate);
+    QCOMPARE(speed.wordsPerMinute, wpm);
+    QCOMPARE(speed.wordGap, gap);
+}
+
+void TestEspeakVoices::chineseVoiceGivesLatinRunsToEnglish()
+{
+    const EspeakVoiceCatalog catalog({{QStringLiteral("Chinese (Mandarin, latin as Pinyin)"), "sit/cmn-Latn-pinyin"},
+                                      {QStringLiteral("English (America)"), "gmw/en-US"}});
+    const SpeechSettings settings{*catalog.firstChinese(), 3, 80};
+    const QList<SpeechPiece> pieces =
+        buildSpeechPieces(QStringLiteral("我有nine个man朋友"), false, settings, catalog);
+    QCOMPARE(pieces.size(), 5);
+    QCOMPARE(pieces[1].text, QStringLiteral("nine"));
+    QCOMPARE(pieces[1].voice, QByteArray("gmw/en-US"));
+    QCOMPARE(pieces[2].voice, QByteArray("sit/cmn-Latn-pinyin"));
+    QCOMPARE(pieces[3].rate, 3);
+    QCOMPARE(pieces[3].volume, 80);
+}
+
+void TestEspeakVoices::markupSwitchesVoiceVolumeRateAndSilence()
+{
+    const EspeakVoiceCatalog catalog({{QStringLiteral("Chinese (Mandarin, latin as Pinyin)"), "sit/cmn-Latn-pinyin"},
+                                      {QStringLiteral("English (America)"), "gmw/en-US"}});
+    const SpeechSettings settings{*catalog.firstChinese(), 0, 100};
+    const QList<SpeechPiece> pieces = buildSpeechPieces(
+        QStringLiteral("你好<voice required=\"NAME=English - America\"/><volume level=\"40\"/><rate absspeed=\"-2\"/>man"
+                       "<silence msec=\"250\"/><voice required=\"NAME=nobody\"/>x"),
+        true, settings, catalog);
+    QCOMPARE(pieces.size(), 4);
+    QCOMPARE(pieces[0].voice, QByteArray("sit/cmn-Latn-pinyin"));
+    QCOMPARE(pieces[1].text, QStringLiteral("man"));
+    QCOMPARE(pieces[1].voice, QByteArray("gmw/en-US"));
+    QCOMPARE(pieces[1].volume, 40);
+    QCOMPARE(pieces[1].rate, -2);
+    QCOMPARE(pieces[2].silenceMs, 250);
+    QCOMPARE(pieces[3].voice, QByteArray("gmw/en-US")); // unknown voice name changes nothing
+}
+
+QObject *createEspeakVoicesTest() { return new TestEspeakVoices; }
+#include "tst_espeakvoices.moc"
