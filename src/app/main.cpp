@@ -1,6 +1,7 @@
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "app/DocumentsWiring.h"
+#include "app/SpeechCommands.h"
 #include "core/shell/DataPaths.h"
 
 #include <QApplication>
@@ -38,6 +39,8 @@ int runWithoutDisplay(int argc, char *argv[], const CommandLine &commandLine)
 
 int main(int argc, char *argv[])
 {
+    if (const int status = runSpeechCommand(argc, argv); status >= 0)
+        return status;
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

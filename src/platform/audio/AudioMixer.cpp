@@ -35,7 +35,7 @@ void AudioMixer::start()
         return;
     m_started = true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        m_status = QStringLiteral("没有可用的声音设备，朗读无声进行：") + QString::fromUtf8(SDL_GetError());
+        m_deviceError = QString::fromUtf8(SDL_GetError());
         startPacer();
         return;
     }
@@ -51,7 +51,7 @@ void AudioMixer::start()
     // No allowed changes: SDL converts to whatever the device really takes.
     m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (m_device == 0) {
-        m_status = QStringLiteral("没有可用的声音设备，朗读无声进行：") + QString::fromUtf8(SDL_GetError());
+        m_deviceError = QString::fromUtf8(SDL_GetError());
         startPacer();
         return;
     }
@@ -61,6 +61,7 @@ void AudioMixer::start()
 void AudioMixer::startPacer()
 {
     m_silent = true;
+    m_status = QStringLiteral("没有可用的声音设备，朗读无声进行：") + m_deviceError;
     m_pacerRunning = true;
     m_pacer = std::thread([this] {
         std::vector<float> buffer(PacerFrames * AudioSource::Channels);

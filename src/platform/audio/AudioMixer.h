@@ -30,6 +30,8 @@ public:
     bool isSilent() const { return m_silent; }
     // Empty while sound reaches a device, else one line for the status line.
     QString statusText() const { return m_status; }
+    // SDL's reason when isSilent().
+    QString deviceError() const { return m_deviceError; }
 
     // Mixes frames of all sources into out, clipped; used by the device callback,
     // the pacing thread and tests.
@@ -46,6 +48,7 @@ private:
     bool m_sdlInitialised = false;
     bool m_silent = false;
     QString m_status;
+    QString m_deviceError;
     std::atomic<bool> m_pacerRunning{false};
     std::thread m_pacer;
 };

@@ -1,0 +1,133 @@
+#include "app/SpeechCommands.h"
+
+#include "core/reading/SpeechMarkup.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/espeak/EspeakSpeech.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace vellora {
+
+namespace {
+
+bool isSpeechCommand(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "--say" || argument.startsWith("--say=") || argument == "--list-voices")
+            return true;
+    }
+    return false;
+}
+
+int fail(int status, const QString &message)
+{
+    std::fprintf(stderr, "vellora: %s\n", message.toUtf8().constData());
+    return status;
+}
+
+// Reads an optional whole number in [low, high]; false with a message otherwise.
+bool numberOption(const QCommandLineParser &parser, const QString &name, int low, int high, int &value, QString &error)
+{
+    if (!parser.isSet(name))
+        return true;
+    bool ok = false;
+    value = parser.value(name).toInt(&ok);
+    if (ok && value >= low && value <= high)
+        return true;
+    error = QStringLiteral("--%1 wants a whole number from %2 to %3, not \"%4\"").arg(name).arg(low).arg(high).arg(parser.value(name));
+    return false;
+}
+
+int speakAloud(EspeakSpeechEngine &engine, AudioMixer &mixer, const QString &text)
+{
+    {
+        // The sound libraries may chatter on stderr while looking for a device;
+        // the user gets one line from us instead.
+        const int savedStderr = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0)
+            dup2(null, STDERR_FILENO);
+        mixer.start();
+        if (savedStderr >= 0) {
+            dup2(savedStderr, STDERR_FILENO);
+            close(savedStderr);
+        }
+        if (null >= 0)
+            close(null);
+    }
+    if (mixer.isSilent())
+        return fail(1, QStringLiteral("no sound device could be opened: %1").arg(mixer.deviceError()));
+    int status = 1;
+    QObject::connect(&engine, &SpeechEngine::notified, [&status](SpeechLabel, int id) {
+        if (id == SpeechEnded) {
+            status = 0;
+            QCoreApplication::quit();
+        }
+    });
+    if (!engine.speak(text, SpeechLabel::Notice))
+        return fail(1, QStringLiteral("the speech engine did not take the text"));
+    QCoreApplication::exec();
+    return status;
+}
+
+} // namespace
+
+int runSpeechCommand(int argc, char *argv[])
+{
+    if (!isSpeechCommand(argc, argv))
+        return -1;
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    const QList<QCommandLineOption> options{
+        {QStringLiteral("say"), QStringLiteral("Speak TEXT."), QStringLiteral("TEXT")},
+        {QStringLiteral("list-voices"), QStringLiteral("List the installed voices, one description per line.")},
+        {QStringLiteral("voice"), QStringLiteral("Voice description as listed."), QStringLiteral("D")},
+        {QStringLiteral("rate"), QStringLiteral("Rate -10..10."), QStringLiteral("R")},
+        {QStringLiteral("volume"), QStringLiteral("Volume 0..100."), QStringLiteral("V")},
+        {QStringLiteral("wav"), QStringLiteral("Write the speech to a WAV file instead of the sound card."), QStringLiteral("OUT")},
+    };
+    parser.addOptions(options);
+    if (!parser.parse(QCoreApplication::arguments()))
+        return fail(2, parser.errorText());
+    if (!parser.positionalArguments().isEmpty())
+        return fail(2, QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().first()));
+    int rate = 0;
+    int volume = 100;
+    QString error;
+    if (!numberOption(parser, QStringLiteral("rate"), -10, 10, rate, error)
+        || !numberOption(parser, QStringLiteral("volume"), 0, 100, volume, error))
+        return fail(2, error);
+
+    AudioMixer mixer; // opened only when something is to be heard
+    EspeakSpeech speech(mixer);
+    EspeakSpeechEngine &engine = speech.mainEngine();
+    if (!engine.create())
+        return fail(1, QStringLiteral("the espeak-ng speech engine could not be started"));
+
+    if (parser.isSet(QStringLiteral("list-voices"))) {
+        for (const QString &voice : engine.listVoices())
+            std::printf("%s\n", voice.toUtf8().constData());
+        std::fflush(stdout);
+        return 0;
+    }
+    if (parser.isSet(QStringLiteral("voice")) && !engine.selectVoice(parser.value(QStringLiteral("voice"))))
+        return fail(2, QStringLiteral("no voice is described as \"%1\"; see --list-voices").arg(parser.value(QStringLiteral("voice"))));
+    engine.setRate(rate);
+    engine.setVolume(volume);
+
+    const QString text = parser.value(QStringLiteral("say"));
+    if (parser.isSet(QStringLiteral("wav"))) {
+        const QString path = parser.value(QStringLiteral("wav"));
+        if (!engine.speakToWave(looksLikeSpeechMarkup(text) ? 2 : 0, text, path))
+            return fail(1, QStringLiteral("could not write \"%1\"").arg(path));
+        return 0;
+    }
+    return speakAloud(engine, mixer, text);
+}
+
+} // namespace vellora

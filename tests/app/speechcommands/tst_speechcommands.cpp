@@ -1,0 +1,92 @@
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+// Runs the program's speech commands the way a user does, without a display.
+class TestSpeechCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void listsVoicesMandarinFirst();
+    void writesWave();
+    void speaksThroughTheSoundCard();
+    void rejectsBadArguments_data();
+    void rejectsBadArguments();
+
+private:
+    struct Result {
+        int status;
+        QByteArray out;
+        QByteArray err;
+    };
+    static Result run(const QStringList &arguments)
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(VELLORA_EXECUTABLE), arguments);
+        if (!process.waitForFinished(60000))
+            return {-1, {}, "timeout"};
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
+                process.readAllStandardError()};
+    }
+};
+
+void TestSpeechCommands::listsVoicesMandarinFirst()
+{
+    const Result result = run({QStringLiteral("--list-voices")});
+    QCOMPARE(result.status, 0);
+    const QStringList voices = QString::fromUtf8(result.out).split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY(voices.size() > 20);
+    QCOMPARE(voices.first(), QStringLiteral("Chinese Mandarin 中文普通话"));
+    QVERIFY(voices.contains(QStringLiteral("English - America")));
+}
+
+void TestSpeechCommands::writesWave()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.wav"));
+    const Result result = run({QStringLiteral("--say"), QStringLiteral("你好，今天天气很好。Hello, world."), QStringLiteral("--wav"), path,
+                               QStringLiteral("--voice"), QStringLiteral("Chinese Mandarin 中文普通话 - female 2"),
+                               QStringLiteral("--rate"), QStringLiteral("2"), QStringLiteral("--volume"), QStringLiteral("80")});
+    QCOMPARE(result.status, 0);
+    QVERIFY(result.err.isEmpty());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QCOMPARE(bytes.mid(38, 4), QByteArray("data"));
+    const quint32 dataBytes = qFromLittleEndian<quint32>(bytes.constData() + 42);
+    QCOMPARE(dataBytes, quint32(bytes.size() - 46));
+    QVERIFY(dataBytes > 22050 * 2 * 2); // more than two seconds of speech
+}
+
+void TestSpeechCommands::speaksThroughTheSoundCard()
+{
+    const Result result = run({QStringLiteral("--say"), QStringLiteral("好")});
+    QCOMPARE(result.status, 0);
+    QVERIFY(result.err.isEmpty());
+}
+
+void TestSpeechCommands::rejectsBadArguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("rate out of range") << QStringList{"--say", "x", "--rate", "11"};
+    QTest::newRow("volume not a number") << QStringList{"--say", "x", "--volume", "loud"};
+    QTest::newRow("unknown voice") << QStringList{"--say", "x", "--voice", "nobody"};
+    QTest::newRow("unwritable file") << QStringList{"--say", "x", "--wav", "/nonexistent-dir/x.wav"};
+    QTest::newRow("unknown option") << QStringList{"--say", "x", "--shout"};
+}
+
+void TestSpeechCommands::rejectsBadArguments()
+{
+    QFETCH(QStringList, arguments);
+    const Result result = run(arguments);
+    QVERIFY(result.status > 0);
+    QCOMPARE(result.err.count('\n'), 1);
+    QVERIFY(result.err.startsWith("vellora: "));
+}
+
+QTEST_GUILESS_MAIN(TestSpeechCommands)
+#include "tst_speechcommands.moc"
