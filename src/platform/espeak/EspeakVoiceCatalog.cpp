@@ -33,9 +33,13 @@ bool isLeftOut(const QByteArray &identifier)
 
 const QByteArray latinVoice = "gmw/en-US";
 
-// "English (America, New York City)" -> "English - America, New York City"
+// "English (America, New York City)" -> "English - America, New York City";
+// accents are dropped ("Māori" -> "Maori") so every description survives the
+// GBK text files the voice names are stored in.
 QString cleanName(QString name)
 {
+    name = name.normalized(QString::NormalizationForm_D);
+    name.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
     name.replace(u'_', u' ');
     name.replace(QLatin1String(" ("), QLatin1String(" - "));
     name.replace(u'(', QLatin1String(" - "));

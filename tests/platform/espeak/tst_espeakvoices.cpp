@@ -22,7 +22,8 @@ void TestEspeakVoices::catalogPutsMandarinFirstAndLeavesOutMisreadingVoices()
                                       {QStringLiteral("Chinese (Mandarin, latin as Pinyin)"), "sit/cmn-Latn-pinyin"},
                                       {QStringLiteral("English (America)"), "gmw/en-US"},
                                       {QStringLiteral("English (America, New York City)"), "gmw/en-US-nyc"},
-                                      {QStringLiteral("Chinese (Cantonese, latin as Jyutping)"), "sit/yue-Latn-jyutping"}});
+                                      {QStringLiteral("Chinese (Cantonese, latin as Jyutping)"), "sit/yue-Latn-jyutping"},
+                                      {QStringLiteral("Māori"), "poz/mi"}});
     const QStringList descriptions = catalog.descriptions();
     QCOMPARE(descriptions.first(), QStringLiteral("Chinese Mandarin 中文普通话"));
     QCOMPARE(catalog.firstChinese()->espeakName, QByteArray("sit/cmn-Latn-pinyin"));
@@ -33,6 +34,7 @@ void TestEspeakVoices::catalogPutsMandarinFirstAndLeavesOutMisreadingVoices()
     QCOMPARE(female->latinVoice, QByteArray("gmw/en-US+f2"));
     QVERIFY(descriptions.contains(QStringLiteral("English - America, New York City")));
     QVERIFY(descriptions.contains(QStringLiteral("Afrikaans")));
+    QVERIFY(descriptions.contains(QStringLiteral("Maori"))); // GBK cannot hold the macron
     for (const EspeakVoice &voice : catalog.voices()) {
         QVERIFY2(voice.espeakName != "sit/cmn" && !voice.espeakName.startsWith("sit/yue-Latn"), voice.espeakName);
         QVERIFY2(!voice.description.contains(u'(') && !voice.description.contains(u'['), qPrintable(voice.description));
