@@ -3,6 +3,7 @@
 #include "core/reading/HelpPages.h"
 #include "core/reading/VoicePanelModel.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QEvent>
@@ -65,6 +66,8 @@ VoicePanel::VoicePanel(VoicePanelModel &model, QWidget *parent)
     grid->setColumnStretch(1, 1);
 
     m_voices->installEventFilter(this);
+    // Closing the drop-down list, with or without a choice, hands the focus on.
+    m_voices->view()->installEventFilter(this);
 
     connect(m_voices, &QComboBox::activated, &m_model, &VoicePanelModel::chooseVoice);
     connect(m_rate, &QSlider::valueChanged, this, [this](int value) {
@@ -87,6 +90,8 @@ bool VoicePanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_voices && event->type() == QEvent::Enter)
         emit statusMessage(QStringLiteral("  单击本下拉菜单选择用来朗读的语音库!"));
+    else if (watched == m_voices->view() && event->type() == QEvent::Hide)
+        m_refresh->setFocus();
     return QWidget::eventFilter(watched, event);
 }
 

@@ -7,6 +7,7 @@
 #include "fakes/FakeSpeechEngine.h"
 #include "gui/reading/VoicePanel.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -70,6 +71,7 @@ private slots:
     void refreshWithoutVoicesShowsTheMessage();
     void downloadKeyOpensItsPage();
     void voiceBoxHint();
+    void closingTheListFocusesRefreshKey();
 };
 
 void VoicePanelTest::controlsAndTexts()
@@ -169,6 +171,21 @@ void VoicePanelTest::voiceBoxHint()
     QCoreApplication::sendEvent(f.find<QComboBox>("语音库列表组合框"), &enter);
     QCOMPARE(hint.count(), 1);
     QCOMPARE(hint.at(0).at(0).toString(), QStringLiteral("  单击本下拉菜单选择用来朗读的语音库!"));
+}
+
+void VoicePanelTest::closingTheListFocusesRefreshKey()
+{
+    Fixture f;
+    f.model.refreshVoices();
+    f.panel.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.panel));
+    auto *box = f.find<QComboBox>("语音库列表组合框");
+    box->setFocus();
+    box->showPopup();
+    QTRY_VERIFY(box->view()->isVisible());
+    box->hidePopup();
+    QTRY_VERIFY(f.find<QPushButton>("刷新语音库键")->hasFocus());
+    QCOMPARE(f.store.read(QStringLiteral("音库"), QStringLiteral("<none>")), QStringLiteral("<none>"));
 }
 
 QTEST_MAIN(VoicePanelTest)
