@@ -2,7 +2,10 @@
 
 #include "fakes/FakeClock.h"
 
+#include "core/reading/SpeechWaveWriter.h"
+
 #include <algorithm>
+#include <vector>
 
 namespace vellora::test {
 
@@ -90,7 +93,15 @@ bool FakeSpeechEngine::speak(const QString &text, SpeechLabel label)
 
 bool FakeSpeechEngine::speakToWave(int kind, const QString &text, const QString &path)
 {
-    return record({FakeSpeechCall::SpeakToWave, text, SpeechLabel::Keep, kind, path, m_ready && m_waveResult});
+    bool ok = m_ready && m_waveResult;
+    if (ok && m_waveSamplesPerChar > 0) {
+        SpeechWaveWriter writer;
+        std::vector<qint16> samples(size_t(m_waveSamplesPerChar) * size_t(text.size()));
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = qint16((i % 50) * 400 - 10000); // a buzz, so the file is not silent
+        ok = writer.open(path) && writer.write(samples.data(), qsizetype(samples.size())) && writer.finish();
+    }
+    return record({FakeSpeechCall::SpeakToWave, text, SpeechLabel::Keep, kind, path, ok});
 }
 
 bool FakeSpeechEngine::stop()

@@ -53,6 +53,9 @@ public:
     void setFixedMs(int ms) { m_fixedMs = ms; }
     void setEndAfterStop(bool emitEnd) { m_endAfterStop = emitEnd; }
     void setWaveResult(bool result) { m_waveResult = result; }
+    // When above 0, speakToWave really writes a 22,050 Hz 16-bit mono WAV file with
+    // this many (non-silent) samples per character of text; otherwise it writes nothing.
+    void setWaveSamplesPerChar(int samples) { m_waveSamplesPerChar = samples; }
     qint64 durationOf(const QString &text) const { return m_fixedMs + qint64(m_msPerChar) * text.size(); }
 
     // --- inspection ---
@@ -102,6 +105,7 @@ private:
     int m_fixedMs = 100;
     bool m_endAfterStop = true;
     bool m_waveResult = true;
+    int m_waveSamplesPerChar = 0;
 
     QString m_voice;
     int m_volume = 100;

@@ -3,6 +3,9 @@
 
 #include <QList>
 #include <QPair>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace vellora;
@@ -34,6 +37,7 @@ private slots:
     void pauseFreezesAndResumeContinues();
     void recordsSettingsAndIgnoresOutOfRange();
     void createPicksChineseVoice();
+    void writesWaveFilesWhenAsked();
 };
 
 void TestFakeSpeechEngine::speaksForSimulatedDurationWithBoundLabel()
@@ -157,6 +161,25 @@ void TestFakeSpeechEngine::createPicksChineseVoice()
     engine.setVoices({QStringLiteral("English (America)"), QStringLiteral("粤语 中文 (Cantonese)"), QStringLiteral("Chinese Mandarin")});
     engine.create();
     QCOMPARE(engine.currentVoice(), QStringLiteral("粤语 中文 (Cantonese)"));
+}
+
+void TestFakeSpeechEngine::writesWaveFilesWhenAsked()
+{
+    FakeClock clock;
+    FakeSpeechEngine engine(clock);
+    engine.create();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.wav"));
+    QVERIFY(engine.speakToWave(2, QStringLiteral("abc"), path));
+    QVERIFY(!QFile::exists(path));
+    engine.setWaveSamplesPerChar(100);
+    QVERIFY(engine.speakToWave(0, QStringLiteral("abc"), path));
+    QCOMPARE(QFileInfo(path).size(), 46 + 3 * 100 * 2);
+    const FakeSpeechCall call = engine.callsOf(FakeSpeechCall::SpeakToWave).first();
+    QCOMPARE(call.value, 2);
+    QCOMPARE(call.path, path);
+    engine.setWaveResult(false);
+    QVERIFY(!engine.speakToWave(0, QStringLiteral("abc"), path));
 }
 
 QObject *createFakeSpeechEngineTest() { return new TestFakeSpeechEngine; }
