@@ -149,7 +149,7 @@ bool EspeakSynthesizer::render(const QList<SpeechPiece> &pieces, SampleSink &sin
         const EspeakSpeed speed = espeakSpeedFor(piece.rate);
         espeak_SetParameter(espeakRATE, speed.wordsPerMinute, 0);
         espeak_SetParameter(espeakWORDGAP, speed.wordGap, 0);
-        RenderContext context{&sink, std::clamp(piece.volume, 0, 100)};
+        RenderContext context{&sink, std::clamp(piece.volume, 0, 100), false, {}};
         const QByteArray utf8 = piece.text.toUtf8();
         const espeak_ERROR error = espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0,
                                                 espeakCHARS_UTF8, nullptr, &context);
