@@ -328,7 +328,7 @@ void TestEspeakEngine::stopPurgesWithinTwentyMilliseconds()
     rig.main().speak(ChineseSentence + ChineseSentence + ChineseSentence, SpeechLabel::Sentence);
     rig.main().speak(ChineseSentence);
     QVERIFY(rig.playUntil([&] { return !rig.events.isEmpty(); }));
-    QVERIFY(rig.play(300) > 0.01f); // speaking
+    QVERIFY(rig.playUntil([&] { return rig.play(10) > 0.01f; })); // speaking
     QVERIFY(rig.main().stop());
     QCOMPARE(rig.main().pendingUtterances(), 0);
     QCOMPARE(rig.play(20), 0.0f); // the next 20 ms are already silent
