@@ -2,6 +2,9 @@
 
 #include "app/DocumentsWiring.h"
 #include "app/PauseSymbolsWiring.h"
+#include "app/ReadingWiring.h"
+#include "app/SpeechWiring.h"
+#include "app/VoiceWiring.h"
 
 #include "core/shell/Autostart.h"
 #include "core/shell/FirstRunNotice.h"
@@ -53,6 +56,7 @@ ShellEnvironment ShellEnvironment::forRunningProgram(const DataPaths &paths)
         const QScreen *screen = QGuiApplication::primaryScreen();
         return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     };
+    env.makeSpeech = [] { return std::make_unique<SpeechWiring>(); };
     return env;
 }
 
@@ -95,6 +99,20 @@ void Application::startUp()
     m_documents->addTrayItems(m_tray->menu());
     // The pause-symbol table exists from here on (reading cuts with it); it is loaded below.
     m_pauseSymbols = std::make_unique<PauseSymbolsWiring>(*m_window, m_settings, m_env.paths.dataDir);
+    // The speech engines, the voice panel and the reading control; then the reading
+    // progress over the editor text.
+    if (m_env.makeSpeech)
+        m_speech = m_env.makeSpeech();
+    if (m_speech) {
+        m_voices = std::make_unique<VoiceWiring>(*m_window, m_settings, m_speech->mainEngine(),
+                                                 m_speech->secondEngine());
+        m_reading = std::make_unique<ReadingWiring>(*m_window, m_settings, m_pauseSymbols->table(),
+                                                    m_speech->mainEngine(), m_speech->secondEngine());
+        m_reading->connectVoices(*m_voices);
+        m_reading->connectDocuments(*m_documents);
+        m_reading->addTrayItems(*m_tray);
+        m_reading->resetProgress();
+    }
 
     connect(m_window->tabs(), &QTabWidget::currentChanged, this, &Application::onPageSelected);
     applySettings();
@@ -137,6 +155,10 @@ void Application::applySettings()
     placeMainWindow();
 
     // Voice panel; reading mode.
+    if (m_voices)
+        m_voices->applySettings();
+    if (m_reading)
+        m_reading->applySettings();
 
     // The selected page of the main tab control.
     const int page = m_settings.integer(setting_keys::SelectedPage);
@@ -179,6 +201,8 @@ void Application::showFirstRunNotice()
         return;
     QPlainTextEdit *editor = m_window->editor();
     editor->setPlainText(firstRunNoticeText());
+    if (m_reading)
+        m_reading->resetProgress();
     m_settings.setFlag(setting_keys::FirstRunNoticeShown, true);
     QTextCursor cursor = editor->textCursor();
     cursor.setPosition(0);

@@ -16,7 +16,10 @@ namespace vellora {
 class DocumentsWiring;
 class PauseSymbolsWiring;
 class MainWindow;
+class ReadingWiring;
+class SpeechWiring;
 class TrayIcon;
+class VoiceWiring;
 
 // What the shell takes from the system; tests replace each part.
 struct ShellEnvironment {
@@ -29,6 +32,9 @@ struct ShellEnvironment {
     AutostartMenuAction::MessageFunction message;
     // The available screen area the main window is placed in.
     std::function<QRect()> screenArea;
+    // The sound output and the two speech engines, made once at start-up and kept to
+    // the end; empty: no speech, no voice panel and no reading control (tests).
+    std::function<std::unique_ptr<SpeechWiring>()> makeSpeech;
 
     // The running program's environment: tray, XDG autostart, QProcess, QMessageBox.
     static ShellEnvironment forRunningProgram(const DataPaths &paths);
@@ -58,6 +64,8 @@ public:
     TrayIcon *tray() const { return m_tray.get(); }
     DocumentsWiring *documents() const { return m_documents.get(); }
     PauseSymbolsWiring *pauseSymbols() const { return m_pauseSymbols.get(); }
+    VoiceWiring *voices() const { return m_voices.get(); }
+    ReadingWiring *reading() const { return m_reading.get(); }
     bool hasExited() const { return m_exited; }
     // Start-up has run to its end (page changes then apply pending settings).
     bool isStartUpDone() const { return m_startUpDone; }
@@ -79,6 +87,9 @@ private:
     std::unique_ptr<TrayIcon> m_tray;
     std::unique_ptr<DocumentsWiring> m_documents;
     std::unique_ptr<PauseSymbolsWiring> m_pauseSymbols;
+    std::unique_ptr<SpeechWiring> m_speech;
+    std::unique_ptr<VoiceWiring> m_voices;
+    std::unique_ptr<ReadingWiring> m_reading;
     std::unique_ptr<AutostartMenuAction> m_autostartMenu;
     bool m_systemEnding = false;
     bool m_startUpDone = false;
