@@ -44,7 +44,12 @@ ReadingUi::ReadingUi(MainWindow &window, Settings &settings, const PauseSymbolTa
     connect(m_panel, &ReadingPanelWidget::startPressed, reading, &ReadingController::startReading);
     connect(m_panel, &ReadingPanelWidget::pausePressed, reading, &ReadingController::togglePause);
     connect(m_panel, &ReadingPanelWidget::stopPressed, reading, &ReadingController::stopReading);
-    connect(m_panel, &ReadingPanelWidget::modeChosen, reading, [reading](int index) { reading->modes().choose(index); });
+    connect(m_panel, &ReadingPanelWidget::modeChosen, reading, [reading, &window](int index) {
+        reading->modes().choose(index);
+        // The focus goes on to the voice-refresh key, as after a voice choice.
+        if (auto *refresh = window.findChild<QWidget *>(QStringLiteral("刷新语音库键")))
+            refresh->setFocus();
+    });
     connect(m_panel, &ReadingPanelWidget::repeatEdited, reading,
             [reading](const QString &text) { reading->modes().editRepeatText(text); });
     connect(m_panel, &ReadingPanelWidget::repeatEditingFinished, reading,
