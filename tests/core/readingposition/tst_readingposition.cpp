@@ -42,6 +42,7 @@ private slots:
     void scrollingOffLeavesEditorAlone();
     void largerLineHeightGivesFewerRows();
     void resetAndCheckTextLength();
+    void stepsCrossPages();
     void statusLineText_data();
     void statusLineText();
 };
@@ -337,6 +338,43 @@ void TestReadingPosition::resetAndCheckTextLength()
     rig.reading->resetProgress();
     QCOMPARE(rig.panel.progressMaximum(), 1); // an empty text
     QCOMPARE(rig.panel.progressValue(), 0);
+}
+
+void TestReadingPosition::stepsCrossPages()
+{
+    ReadingRig rig;
+    ReadingNavigator navigator(*rig.reading);
+    int page = 2;
+    QStringList calls;
+    ReadingHooks &hooks = rig.reading->hooks();
+    hooks.hasLaterPage = [&] { return page < 3; };
+    hooks.hasEarlierPage = [&] { return page >= 2; };
+    hooks.turnToNextPage = [&] { calls << QStringLiteral("next"); ++page; };
+    hooks.turnToPreviousPage = [&] {
+        calls << QStringLiteral("previous");
+        --page;
+        rig.editor.setText(QStringLiteral("上一页的文本。"));
+    };
+    hooks.saveReadingList = [&] { calls << QStringLiteral("save"); };
+    rig.setText(QStringLiteral("一。二。"));
+
+    // At the first position of page 2: back to the end of page 1.
+    navigator.previousSentence();
+    QCOMPARE(calls, (QStringList{QStringLiteral("previous"), QStringLiteral("save")}));
+    QCOMPARE(page, 1);
+    QCOMPARE(rig.panel.progressMaximum(), 7);
+    QCOMPARE(rig.panel.progressValue(), 7);
+
+    // On the page's last sentence: on to the next page instead of a step.
+    calls.clear();
+    rig.setText(QStringLiteral("一。二。"));
+    navigator.nextSentence();
+    navigator.nextSentence();
+    QCOMPARE(rig.editor.highlightedText(), QStringLiteral("二。"));
+    QVERIFY(calls.isEmpty());
+    navigator.nextSentence();
+    QCOMPARE(calls, QStringList{QStringLiteral("next")});
+    QCOMPARE(page, 2);
 }
 
 void TestReadingPosition::statusLineText_data()
