@@ -37,6 +37,7 @@ private slots:
     void largerFontGivesLargerLineHeightAndCentresAccordingly();
     void statusLineFollowsSelection();
     void scrollSettingsWriteKeysAndMirrorMenu();
+    void doubleClickReadsFromCaretAndRightClickMenuFollowsReading();
 };
 
 namespace {
@@ -241,6 +242,39 @@ void TestReadingPanel::scrollSettingsWriteKeysAndMirrorMenu()
     QCOMPARE(rig.ui->controller().scroller().scrollRow(), 4);
     rig.find<QRadioButton>(QStringLiteral("单选框朗读内容x行显示"))->click();
     QCOMPARE(rig.settings.text(QStringLiteral("被朗读文本自动居中位置显示")), QStringLiteral("假"));
+}
+
+void TestReadingPanel::doubleClickReadsFromCaretAndRightClickMenuFollowsReading()
+{
+    Rig rig;
+    QPlainTextEdit *editor = rig.window.editor();
+    editor->setPlainText(QStringLiteral("one. two. three."));
+    rig.table.setUserEntries({{QStringLiteral("."), QStringLiteral("0")}});
+    rig.ui->resetProgress();
+    QCOMPARE(rig.ui->menus().contextMenuForEditor(), rig.window.editMenu());
+
+    // Double click on "two": the word is selected, reading runs from its start.
+    const QRect caret = editor->cursorRect([&] {
+        QTextCursor c(editor->document());
+        c.setPosition(6);
+        return c;
+    }());
+    QTest::mouseDClick(editor->viewport(), Qt::LeftButton, Qt::NoModifier, caret.center());
+    QCoreApplication::processEvents();
+    QVERIFY(rig.ui->controller().isReading());
+    QCOMPARE(rig.ui->controller().mode(), ReadMode::FromCursor);
+    QCOMPARE(rig.ui->menus().contextMenuForEditor(), rig.ui->menus().shortEditorMenu());
+    rig.clock.advance(1);
+    QCOMPARE(rig.mainEngine.spokenTexts(), QStringList{QStringLiteral("two.")});
+    rig.clock.runUntilIdle();
+    QVERIFY(!rig.ui->controller().isReading());
+    QCOMPARE(rig.ui->controller().mode(), ReadMode::Normal); // the mode before comes back
+
+    // With the option off a double click only selects.
+    rig.settings.setInMemory(QStringLiteral("双击内容从光标处开始朗读"), QStringLiteral("假"));
+    QTest::mouseDClick(editor->viewport(), Qt::LeftButton, Qt::NoModifier, caret.center());
+    QCoreApplication::processEvents();
+    QVERIFY(!rig.ui->controller().isReading());
 }
 
 QTEST_MAIN(TestReadingPanel)
