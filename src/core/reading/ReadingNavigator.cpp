@@ -101,6 +101,7 @@ void ReadingNavigator::progressMoved(int value)
         if (value != progress.value()) {
             m_reading.editor().setSelectionShown(true);
             m_reading.state().sentenceIndex = 0;
+            m_reading.state().currentValid = false; // nothing has been read at the new place
         }
         progress.setValue(value);
         m_reading.editor().select(value, 1);
