@@ -444,8 +444,10 @@ void ReadingController::unhighlightSentence()
 void ReadingController::resetProgress()
 {
     const int length = m_editor.textLength();
-    m_editor.select(length, 0);
+    // The new maximum must be in place before the caret move reports the selection.
     m_progress.reset(length);
+    m_editor.select(length, 0);
+    showSelectionStatus();
 }
 
 void ReadingController::checkTextLength()

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -47,10 +49,11 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
         auto *page = new QWidget(m_tabs);
         auto *layout = new QVBoxLayout(page);
         layout->setContentsMargins(2, 2, 2, 2);
+        layout->setAlignment(Qt::AlignTop);
         m_tabs->addTab(page, title);
     }
-    m_tabs->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     baseLayout->addWidget(m_tabs);
+    connect(m_tabs, &QTabWidget::currentChanged, this, &MainWindow::fitToCurrentPage);
 
     m_editorPanel = new QWidget(base);
     m_editorPanel->setObjectName(QStringLiteral("王朝图片框"));
@@ -68,6 +71,27 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 
     setCentralWidget(base);
     resize(700, 451);
+}
+
+void MainWindow::fitToCurrentPage()
+{
+    const int index = m_tabs->currentIndex();
+    const bool readsEditor = index == ReadingPage || index == RolePage;
+    m_editorPanel->setVisible(readsEditor);
+    if (!readsEditor) {
+        m_tabs->setMaximumHeight(QWIDGETSIZE_MAX);
+        return;
+    }
+    // The reading pages keep to their own height so the editor gets the rest.
+    const QWidget *page = m_tabs->currentWidget();
+    const int frame = 2 * m_tabs->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_tabs) + 4;
+    m_tabs->setMaximumHeight(m_tabs->tabBar()->sizeHint().height() + page->sizeHint().height() + frame);
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    fitToCurrentPage();
+    QMainWindow::showEvent(event);
 }
 
 void MainWindow::moveExitActionsToEnd()

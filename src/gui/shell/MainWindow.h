@@ -46,6 +46,8 @@ public:
     QLabel *statusLabel() const { return m_statusLabel; }
     // Status-line texts carry their own two leading blanks where the program writes them.
     void showStatus(const QString &text);
+    // Shows the editor panel on the reading pages only, and sizes the tab control to fit.
+    void fitToCurrentPage();
 
 signals:
     // The close box or Alt+F4; the receiver decides (the window stays unless it says otherwise).
@@ -53,6 +55,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     QMenu *m_fileMenu = nullptr;

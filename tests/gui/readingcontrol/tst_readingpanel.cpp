@@ -212,6 +212,9 @@ void TestReadingPanel::statusLineFollowsSelection()
     Rig rig;
     rig.window.editor()->setPlainText(QStringLiteral("一二三\n四五六七八九十"));
     rig.ui->resetProgress();
+    // A reset leaves the caret at the end and reports it against the new length.
+    QCOMPARE(rig.window.statusLabel()->text(),
+             QStringLiteral("  选中文本：0  文本位置：11 / 11 = 100%   第2行  当前文件名：  "));
     QTextCursor cursor(rig.window.editor()->document());
     cursor.setPosition(5);
     cursor.setPosition(7, QTextCursor::KeepAnchor);
