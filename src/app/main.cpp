@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/DocumentsWiring.h"
 #include "app/SpeechCommands.h"
+#include "app/TerminationSignals.h"
 #include "core/shell/DataPaths.h"
 
 #include <QApplication>
@@ -61,6 +62,8 @@ int main(int argc, char *argv[])
     const DataPaths paths = resolveDataPaths(currentDataDirInputs(exeDir, commandLine.dataDir()));
     Application vellora(ShellEnvironment::forRunningProgram(paths));
     QObject::connect(&vellora, &Application::exitRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, &vellora, &Application::systemEnding);
     vellora.startUp();
     vellora.documents()->openFromCommandLine(commandLine.files(), commandLine.readFile());
     return app.exec();

@@ -34,6 +34,9 @@ void AudioMixer::start()
     if (m_started)
         return;
     m_started = true;
+    // SDL would otherwise swallow SIGINT/SIGTERM as quit events nobody reads,
+    // leaving the program deaf to the session's request to end.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         m_deviceError = QString::fromUtf8(SDL_GetError());
         startPacer();
