@@ -11,7 +11,10 @@ CommandLine::CommandLine()
       m_read(QStringLiteral("read"), QStringLiteral("Open FILE and read it aloud at once."), QStringLiteral("FILE"))
 {
     m_parser.setApplicationDescription(
-        QStringLiteral("Vellora 5.9: reads Chinese and English text aloud with the system's speech voices."));
+        QStringLiteral("Vellora 5.9: reads Chinese and English text aloud with the system's speech voices.\n\n"
+                       "Speech without a window:\n"
+                       "  vellora --list-voices\n"
+                       "  vellora --say TEXT [--voice D] [--rate R] [--volume V] [--wav OUT.wav]"));
     m_parser.addOption(m_help);
     m_parser.addOption(m_version);
     m_parser.addOption(m_dataDir);
