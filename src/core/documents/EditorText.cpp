@@ -1,6 +1,6 @@
 #include "core/documents/EditorText.h"
 
-#include "core/documents/CharsetConversion.h"
+#include "core/common/CharsetConversion.h"
 
 #include <QSysInfo>
 

@@ -1,4 +1,4 @@
-#include "core/documents/CharsetConversion.h"
+#include "core/common/CharsetConversion.h"
 
 #include <algorithm>
 #include <cerrno>
