@@ -4,6 +4,7 @@
 #include "app/VoiceWiring.h"
 #include "core/common/Timer.h"
 #include "core/documents/DocumentController.h"
+#include "core/documents/ReadingDocumentLink.h"
 #include "core/reading/ReadingController.h"
 #include "core/reading/ReadingNavigator.h"
 #include "core/reading/ReadingVoice.h"
@@ -40,29 +41,7 @@ void ReadingWiring::connectDocuments(DocumentsWiring &documents)
     ReadingController &reading = controller();
     ReadingNavigator &navigator = m_ui->navigator();
 
-    ReadingHooks &hooks = reading.hooks();
-    hooks.newDocument = [&docs] { docs.newDocument(); };
-    hooks.documentFileName = [&docs] { return docs.document().fileName; };
-    hooks.documentPathSet = [&docs] { return !docs.document().path.isEmpty(); };
-    hooks.documentCategory = [&docs] { return docs.document().category; };
-    hooks.hasLaterPage = [&docs] { return docs.pageView().hasPageAfterCurrent(); };
-    hooks.turnToNextPage = [&docs] { docs.pageView().turnPageAutomatically(); };
-    hooks.hasEarlierPage = [&docs] { return docs.document().currentPage >= 2; };
-    hooks.turnToPreviousPage = [&docs] { docs.pageView().previousPage(); };
-
-    DocumentHooks &back = docs.hooks();
-    back.isReading = [&reading] { return reading.isReading(); };
-    back.stopReading = [&reading] { reading.stopReading(); };
-    back.startReading = [&reading] { reading.startReading(); };
-    back.readModeIsContinuous = [&reading] { return reading.mode() == ReadMode::Normal; };
-    back.unhighlightSentence = [&reading] { reading.unhighlightSentence(); };
-    back.resetReadingBookkeeping = [&reading] { reading.resetForNewDocument(); };
-    back.resetProgress = [&reading] { reading.resetProgress(); };
-    back.checkTextLength = [&reading] { reading.checkTextLength(); };
-    back.progressValue = [&reading] { return reading.progress().value(); };
-    back.setProgressValue = [&reading](int value) { reading.progress().setValue(value); };
-    back.followReading = [&reading] { reading.followReading(); };
-    back.clearPendingRestarts = [&navigator] { navigator.clearPendingRestarts(); };
+    linkReadingAndDocuments(reading, navigator, docs);
 
     documents.setReadNow([&reading] {
         if (reading.mode() != ReadMode::Normal)

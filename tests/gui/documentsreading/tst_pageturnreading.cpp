@@ -2,6 +2,7 @@
 
 #include "core/documents/DocumentController.h"
 #include "core/documents/EditorText.h"
+#include "core/documents/ReadingDocumentLink.h"
 #include "core/reading/PauseSymbolTable.h"
 #include "core/reading/ReadingController.h"
 #include "core/reading/ReadingNavigator.h"
@@ -70,30 +71,9 @@ struct Rig {
 
     void join()
     {
-        ReadingController &reading = ui->controller();
-        ReadingHooks &hooks = reading.hooks();
-        hooks.newDocument = [this] { docs->newDocument(); };
-        hooks.documentFileName = [this] { return docs->document().fileName; };
-        hooks.documentPathSet = [this] { return !docs->document().path.isEmpty(); };
-        hooks.saveReadingList = [this] { ++listSaves; };
-        hooks.hasLaterPage = [this] { return docs->pageView().hasPageAfterCurrent(); };
-        hooks.turnToNextPage = [this] { docs->pageView().turnPageAutomatically(); };
-        hooks.hasEarlierPage = [this] { return docs->document().currentPage >= 2; };
-        hooks.turnToPreviousPage = [this] { docs->pageView().previousPage(); };
-
+        linkReadingAndDocuments(ui->controller(), ui->navigator(), *docs);
+        ui->controller().hooks().saveReadingList = [this] { ++listSaves; };
         DocumentHooks &back = docs->hooks();
-        back.isReading = [&reading] { return reading.isReading(); };
-        back.stopReading = [&reading] { reading.stopReading(); };
-        back.startReading = [&reading] { reading.startReading(); };
-        back.readModeIsContinuous = [&reading] { return reading.mode() == ReadMode::Normal; };
-        back.unhighlightSentence = [&reading] { reading.unhighlightSentence(); };
-        back.resetReadingBookkeeping = [&reading] { reading.resetForNewDocument(); };
-        back.resetProgress = [&reading] { reading.resetProgress(); };
-        back.checkTextLength = [&reading] { reading.checkTextLength(); };
-        back.progressValue = [&reading] { return reading.progress().value(); };
-        back.setProgressValue = [&reading](int value) { reading.progress().setValue(value); };
-        back.followReading = [&reading] { reading.followReading(); };
-        back.clearPendingRestarts = [this] { ui->navigator().clearPendingRestarts(); };
         back.saveReadingList = [this] { ++listSaves; };
         // The reading list's record: where reading stopped on page 1.
         back.readSelectedRecord = [this] {
