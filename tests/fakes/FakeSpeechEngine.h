@@ -97,8 +97,9 @@ private:
     std::unique_ptr<Timer> m_timer;
     QList<FakeSpeechCall> m_calls;
 
-    QStringList m_voices{QStringLiteral("Chinese Mandarin (中文普通话)"), QStringLiteral("English (Great Britain)"),
-                         QStringLiteral("English (America)")};
+    // Spelt as the espeak-ng engine lists them.
+    QStringList m_voices{QStringLiteral("Chinese Mandarin 中文普通话"), QStringLiteral("English - Great Britain"),
+                         QStringLiteral("English - America")};
     bool m_createSucceeds = true;
     bool m_ready = false;
     int m_msPerChar = 100;

@@ -148,8 +148,8 @@ void TestFakeSpeechEngine::recordsSettingsAndIgnoresOutOfRange()
     QCOMPARE(engine.rate(), -10);
     QCOMPARE(engine.volume(), 0);
     QVERIFY(!engine.selectVoice(QStringLiteral("nobody")));
-    QVERIFY(engine.selectVoice(QStringLiteral("English (America)")));
-    QCOMPARE(engine.currentVoice(), QStringLiteral("English (America)"));
+    QVERIFY(engine.selectVoice(QStringLiteral("English - America")));
+    QCOMPARE(engine.currentVoice(), QStringLiteral("English - America"));
     QCOMPARE(engine.callsOf(FakeSpeechCall::SetRate).size(), 2);
     QCOMPARE(engine.callsOf(FakeSpeechCall::SetRate).last().value, 11);
 }
