@@ -135,6 +135,10 @@ void Application::startUp()
 
     // Reopening the last document.
 
+    // Speech goes on, silently paced, without a sound device; the user is told once.
+    if (m_speech && !m_speech->soundStatus().isEmpty())
+        m_window->showStatus(QStringLiteral("  ") + m_speech->soundStatus());
+
     // Items that other steps added to the menus stay above the exit items.
     m_window->moveExitActionsToEnd();
     m_tray->moveExitItemsToEnd();

@@ -1,4 +1,5 @@
 #include "app/Application.h"
+#include "app/SpeechWiring.h"
 #include "core/common/GbkCodec.h"
 #include "core/shell/FirstRunNotice.h"
 #include "core/shell/SettingsTable.h"
@@ -35,7 +36,8 @@ struct Harness {
     int exitSignals = 0;
     std::unique_ptr<Application> app;
 
-    explicit Harness(const QString &dataDir, bool trayAvailable = true, const QString &explicitDir = QString())
+    explicit Harness(const QString &dataDir, bool trayAvailable = true, const QString &explicitDir = QString(),
+                     std::function<std::unique_ptr<SpeechWiring>()> makeSpeech = {})
     {
         ShellEnvironment env;
         env.paths.exeDir = QStringLiteral("/opt/vellora");
@@ -53,6 +55,7 @@ struct Harness {
             return true;
         };
         env.screenArea = [] { return QRect(0, 0, 1600, 1000); };
+        env.makeSpeech = std::move(makeSpeech);
         app = std::make_unique<Application>(std::move(env));
         QObject::connect(app.get(), &Application::exitRequested, [this] { ++exitSignals; });
     }
@@ -96,6 +99,30 @@ private slots:
         Harness second(dataDir);
         second.app->startUp();
         QVERIFY(second.window()->editor()->toPlainText().isEmpty());
+    }
+
+    void soundDeviceMissingIsSaidInStatusLine_data()
+    {
+        QTest::addColumn<QByteArray>("audioDriver");
+        QTest::addColumn<bool>("said");
+        QTest::newRow("device opens") << QByteArray("dummy") << false;
+        QTest::newRow("no device") << QByteArray("no-such-driver") << true;
+    }
+    void soundDeviceMissingIsSaidInStatusLine()
+    {
+        QFETCH(QByteArray, audioDriver);
+        QFETCH(bool, said);
+        const QByteArray savedDriver = qgetenv("SDL_AUDIODRIVER");
+        qputenv("SDL_AUDIODRIVER", audioDriver);
+        QTemporaryDir tmp;
+        writeIni(tmp.path(), QStringLiteral("[ini]\r\n载入菜鸟须知=真\r\n"));
+        {
+            Harness run(tmp.path(), true, QString(), [] { return std::make_unique<SpeechWiring>(); });
+            run.app->startUp();
+            const QString status = run.window()->statusLabel()->text();
+            QCOMPARE(status.contains(QStringLiteral("没有可用的声音设备")), said);
+        }
+        qputenv("SDL_AUDIODRIVER", savedDriver);
     }
 
     void startsInTrayAndTrayClickShowsWindow()
