@@ -14,12 +14,15 @@ public:
 
     // False with errorText() set when the arguments are not understood.
     bool parse(const QStringList &arguments);
-    QString errorText() const { return m_parser.errorText(); }
+    QString errorText() const { return m_error.isEmpty() ? m_parser.errorText() : m_error; }
 
     bool wantsHelp() const { return m_parser.isSet(m_help); }
     bool wantsVersion() const { return m_parser.isSet(m_version); }
     QString helpText() const { return m_parser.helpText(); }
     static QString versionText() { return QStringLiteral("Vellora 5.9"); }
+    // The options of "--say" and "--list-voices", which run without a window; listed
+    // here so that --help shows them with the others.
+    static QList<QCommandLineOption> speechOptions();
 
     // --data-dir DIR: DIR itself is the data directory.
     QString dataDir() const { return m_parser.value(m_dataDir); }
@@ -34,6 +37,7 @@ private:
     QCommandLineOption m_version;
     QCommandLineOption m_dataDir;
     QCommandLineOption m_read;
+    QString m_error;
 };
 
 } // namespace vellora

@@ -1,5 +1,7 @@
 #include "app/SpeechCommands.h"
 
+#include "app/CommandLine.h"
+
 #include "core/reading/SpeechMarkup.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/espeak/EspeakSpeech.h"
@@ -83,15 +85,7 @@ int runSpeechCommand(int argc, char *argv[])
         return -1;
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    const QList<QCommandLineOption> options{
-        {QStringLiteral("say"), QStringLiteral("Speak TEXT."), QStringLiteral("TEXT")},
-        {QStringLiteral("list-voices"), QStringLiteral("List the installed voices, one description per line.")},
-        {QStringLiteral("voice"), QStringLiteral("Voice description as listed."), QStringLiteral("D")},
-        {QStringLiteral("rate"), QStringLiteral("Rate -10..10."), QStringLiteral("R")},
-        {QStringLiteral("volume"), QStringLiteral("Volume 0..100."), QStringLiteral("V")},
-        {QStringLiteral("wav"), QStringLiteral("Write the speech to a WAV file instead of the sound card."), QStringLiteral("OUT")},
-    };
-    parser.addOptions(options);
+    parser.addOptions(CommandLine::speechOptions());
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(2, parser.errorText());
     if (!parser.positionalArguments().isEmpty())

@@ -26,6 +26,43 @@ private slots:
         QVERIFY(commandLine.errorText().contains(QStringLiteral("no-such-thing")));
     }
 
+    void speechCompanionAloneIsRejected_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("voice") << QStringList{"vellora", "--voice", "English - America"} << "--voice";
+        QTest::newRow("rate") << QStringList{"vellora", "--rate", "3", "a.txt"} << "--rate";
+        QTest::newRow("volume") << QStringList{"vellora", "--volume", "50"} << "--volume";
+        QTest::newRow("wav") << QStringList{"vellora", "--data-dir", "/tmp/d", "--wav", "out.wav"} << "--wav";
+    }
+    void speechCompanionAloneIsRejected()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, named);
+        CommandLine commandLine;
+        QVERIFY(!commandLine.parse(arguments));
+        QVERIFY2(commandLine.errorText().contains(named), qPrintable(commandLine.errorText()));
+        QVERIFY(commandLine.errorText().contains(QStringLiteral("--say")));
+    }
+
+    void helpListsSpeechOptions_data()
+    {
+        QTest::addColumn<QString>("option");
+        for (const char *option : {"--say <TEXT>", "--list-voices", "--voice <D>", "--rate <R>", "--volume <V>", "--wav <OUT>"})
+            QTest::newRow(option) << QString::fromLatin1(option);
+    }
+    void helpListsSpeechOptions()
+    {
+        QFETCH(QString, option);
+        CommandLine commandLine;
+        QVERIFY(commandLine.parse({"vellora", "--help"}));
+        QVERIFY(commandLine.wantsHelp());
+        // In the option list, not only in the description above it.
+        const QString help = commandLine.helpText();
+        const QString options = help.mid(help.indexOf(QStringLiteral("Options:")));
+        QVERIFY2(options.contains(option), qPrintable(help));
+    }
+
     void helpAndVersionNeedNoDisplay_data()
     {
         QTest::addColumn<QString>("option");
