@@ -18,12 +18,16 @@ namespace {
 
 bool isSpeechCommand(int argc, char *argv[])
 {
+    bool speech = false;
     for (int i = 1; i < argc; ++i) {
         const QByteArray argument(argv[i]);
+        // Help and version are answered by the program's own command line, which lists these too.
+        if (argument == "--help" || argument == "-h" || argument == "--version" || argument == "-v")
+            return false;
         if (argument == "--say" || argument.startsWith("--say=") || argument == "--list-voices")
-            return true;
+            speech = true;
     }
-    return false;
+    return speech;
 }
 
 int fail(int status, const QString &message)

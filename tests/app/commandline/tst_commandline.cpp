@@ -69,6 +69,8 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("version") << "--version" << "Vellora 5.9";
         QTest::newRow("help") << "--help" << "--data-dir <DIR>";
+        QTest::newRow("help with a speech command") << "--say x --help" << "--data-dir <DIR>";
+        QTest::newRow("version with a speech command") << "--list-voices --version" << "Vellora 5.9";
     }
     void helpAndVersionNeedNoDisplay()
     {
@@ -79,7 +81,7 @@ private slots:
             environment.remove(QString::fromLatin1(name));
         QProcess process;
         process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(VELLORA_EXECUTABLE), {option});
+        process.start(QStringLiteral(VELLORA_EXECUTABLE), option.split(u' '));
         QVERIFY(process.waitForFinished(30000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 0);
