@@ -134,12 +134,25 @@ bool DocumentCommands::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Drop:
         return handleDrop(event);
     case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         if (watched != m_window.editor() || (m_plainStyle && m_plainStyle()))
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
+        if (event->type() == QEvent::KeyPress) {
+            // Remember a key pressed with Ctrl alone: people often let go of Ctrl a moment
+            // before the letter, and that release must still run the command.
+            if (!key->isAutoRepeat())
+                m_pressedWithCtrl = key->modifiers() == Qt::ControlModifier && editorShortcut(key->key())
+                                        ? key->key()
+                                        : 0;
+            return false;
+        }
         // Ctrl alone: Shift or Alt held does nothing.
-        if (key->modifiers() != Qt::ControlModifier || !editorShortcut(key->key()))
+        const bool ctrlAlone = key->modifiers() == Qt::ControlModifier;
+        const bool ctrlLetGoFirst = event->type() == QEvent::KeyRelease && key->modifiers() == Qt::NoModifier &&
+                                    key->key() == m_pressedWithCtrl;
+        if ((!ctrlAlone && !ctrlLetGoFirst) || !editorShortcut(key->key()))
             return false;
         if (event->type() == QEvent::ShortcutOverride) {
             // The editor keeps the key; the release below runs the command.
@@ -148,6 +161,7 @@ bool DocumentCommands::eventFilter(QObject *watched, QEvent *event)
         }
         if (key->isAutoRepeat())
             return true;
+        m_pressedWithCtrl = 0;
         switch (key->key()) {
         case Qt::Key_N:
         case Qt::Key_F4:

@@ -42,6 +42,7 @@ private:
     DocumentController &m_controller;
     std::function<bool()> m_plainStyle;
     QPushButton *m_importButton = nullptr;
+    int m_pressedWithCtrl = 0; // the shortcut key last pressed with Ctrl alone, until released
 };
 
 } // namespace vellora

@@ -97,6 +97,8 @@ private slots:
     void keyReleasesIgnoredInPlainStyle();
     void ctrlSSavesOnceInEitherStyle_data();
     void ctrlSSavesOnceInEitherStyle();
+    void ctrlSWhicheverKeyIsLetGoFirst_data();
+    void ctrlSWhicheverKeyIsLetGoFirst();
     void droppingFiles();
     void importReadsPlainAndRichText();
 
@@ -268,6 +270,48 @@ void DocumentWindowTest::ctrlSSavesOnceInEitherStyle()
     QCOMPARE(saves, 1);
     QCOMPARE(readAll(file), QByteArray("typed"));
     QCOMPARE(w.window.editor()->toPlainText(), QStringLiteral("typed"));
+}
+
+void DocumentWindowTest::ctrlSWhicheverKeyIsLetGoFirst_data()
+{
+    QTest::addColumn<int>("pressModifiers");
+    QTest::addColumn<int>("releaseModifiers");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("Ctrl let go after S") << int(Qt::ControlModifier) << int(Qt::ControlModifier) << true;
+    QTest::newRow("Ctrl let go before S") << int(Qt::ControlModifier) << int(Qt::NoModifier) << true;
+    QTest::newRow("Ctrl+Shift, Ctrl let go first")
+        << int(Qt::ControlModifier | Qt::ShiftModifier) << int(Qt::ShiftModifier) << false;
+    QTest::newRow("Ctrl+Shift, both let go first")
+        << int(Qt::ControlModifier | Qt::ShiftModifier) << int(Qt::NoModifier) << false;
+    QTest::newRow("S alone") << int(Qt::NoModifier) << int(Qt::NoModifier) << false;
+}
+
+// The key events as the X server delivers them in the skinned style.
+void DocumentWindowTest::ctrlSWhicheverKeyIsLetGoFirst()
+{
+    QFETCH(int, pressModifiers);
+    QFETCH(int, releaseModifiers);
+    QFETCH(bool, saved);
+    const QString file = m_dir->filePath("a.txt");
+    writeAll(file, "abc");
+    Window w;
+    w.controller.openPath(file);
+    w.view.setEditorText("typed");
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_S, Qt::KeyboardModifiers(pressModifiers),
+                    pressModifiers == Qt::NoModifier ? QStringLiteral("s") : QString());
+    QApplication::sendEvent(w.window.editor(), &press);
+    if (pressModifiers & Qt::ControlModifier) {
+        QKeyEvent ctrlUp(QEvent::KeyRelease, Qt::Key_Control, Qt::KeyboardModifiers(pressModifiers));
+        QApplication::sendEvent(w.window.editor(), &ctrlUp);
+    }
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_S, Qt::KeyboardModifiers(releaseModifiers));
+    QApplication::sendEvent(w.window.editor(), &release);
+    QCOMPARE(readAll(file), saved ? QByteArray("typed") : QByteArray("abc"));
+    // A later release of S alone does nothing more.
+    w.view.setEditorText("later");
+    QKeyEvent releaseAlone(QEvent::KeyRelease, Qt::Key_S, Qt::NoModifier);
+    QApplication::sendEvent(w.window.editor(), &releaseAlone);
+    QCOMPARE(readAll(file), saved ? QByteArray("typed") : QByteArray("abc"));
 }
 
 void DocumentWindowTest::droppingFiles()
