@@ -182,6 +182,10 @@ bool DocumentController::writeDocument(QByteArrayView text)
         const QByteArray header = m_hooks.buildRoleTable();
         return DocumentFile::writeAtomically(m_document.path, {header, RoleHeaderSeparator, text});
     }
+    // A role header that no role reading took is still the only copy of those roles:
+    // it goes back in front of the text instead of being dropped from the file.
+    if (!m_document.roleHeader.isEmpty())
+        return DocumentFile::writeAtomically(m_document.path, {m_document.roleHeader, RoleHeaderSeparator, text});
     return DocumentFile::writeAtomically(m_document.path, {text});
 }
 

@@ -94,6 +94,8 @@ private slots:
     void roleHeaderGoesToRoleReading();
     void roleWriter_data();
     void roleWriter();
+    void roleHeaderNobodyTookIsWrittenBack_data();
+    void roleHeaderNobodyTookIsWrittenBack();
     void thresholdDecidesPaging_data();
     void thresholdDecidesPaging();
     void largeTextOpensOnPageOne();
@@ -247,6 +249,37 @@ void DocumentControllerTest::roleWriter()
     f.view.setEditorText("text");
     QVERIFY(f.controller->saveDocument());
     QCOMPARE(readAll(path("r.txt")), written);
+}
+
+void DocumentControllerTest::roleHeaderNobodyTookIsWrittenBack_data()
+{
+    QTest::addColumn<bool>("roleReading"); // a role reading that applies headers
+    QTest::addColumn<bool>("roleTab");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("no role reading, normal tab") << false << false << QByteArray("H") + Separator + "T2";
+    QTest::newRow("no role reading, role tab") << false << true << QByteArray("H") + Separator + "T2";
+    QTest::newRow("role reading took it, normal tab") << true << false << QByteArray("T2");
+    QTest::newRow("role reading took it, role tab") << true << true << QByteArray("R\r\n") + Separator + "T2";
+}
+
+void DocumentControllerTest::roleHeaderNobodyTookIsWrittenBack()
+{
+    QFETCH(bool, roleReading);
+    QFETCH(bool, roleTab);
+    QFETCH(QByteArray, written);
+    writeAll(path("role.txt"), QByteArray("H") + Separator + "T");
+    Fixture f;
+    if (roleReading) {
+        f.hooks.applyRoleHeader = [](const QByteArray &) {};
+        f.hooks.buildRoleTable = [] { return QByteArray("R\r\n"); };
+    }
+    f.hooks.roleTabShown = [roleTab] { return roleTab; };
+    f.hooks.autoSaveRoleHeader = [] { return true; };
+    f.build();
+    f.open(path("role.txt"));
+    f.view.setEditorText("T2");
+    QVERIFY(f.controller->saveDocument());
+    QCOMPARE(readAll(path("role.txt")), written);
 }
 
 void DocumentControllerTest::thresholdDecidesPaging_data()
