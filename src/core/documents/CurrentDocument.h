@@ -22,6 +22,7 @@ struct CurrentDocument {
     qsizetype pageStart = 0;
     qsizetype pageLength = 0;
     bool loading = false;   // a document or page is being put into the editor
+    bool pageEditsKept = false; // edits of a page left unsaved are in wholeText, not on disk
 
     bool isPaged() const { return pageBounds.size() >= 2; }
     int pageCount() const { return isPaged() ? int(pageBounds.size() - 1) : 0; }

@@ -53,6 +53,7 @@ void DocumentController::clear()
     m_document.currentPage = 0;
     m_document.pageStart = 0;
     m_document.pageLength = 0;
+    m_document.pageEditsKept = false;
     // Reading's per-document reset (above) also puts the progress at 0 of 1.
     callHook(m_hooks.unhighlightSentence);
     callHook(m_hooks.clearPendingRestarts);
@@ -225,8 +226,10 @@ bool DocumentController::saveDocument()
             written = writeAndReport(EditorText::toDocumentBytes(m_view.editorText()));
     }
     // The mark stays while the text is not on disk (a cancelled dialog or a failed write).
-    if (written)
+    if (written) {
+        m_document.pageEditsKept = false;
         m_view.setFileKeyText(FileKey);
+    }
     if (!m_document.path.isEmpty() && QFileInfo::exists(m_document.path))
         m_view.setCaption(DocumentCaption::loaded(m_document.fileName));
     callHook(m_hooks.checkTextLength);

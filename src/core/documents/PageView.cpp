@@ -67,8 +67,28 @@ void PageView::splitAndShowAfterSave()
     showPageBox();
 }
 
+// Edits typed into the shown page go into wholeText before another page replaces the
+// editor text, so turning the page never throws away what was typed; the "文件*" mark
+// stays until a save writes them.
+bool PageView::keepEditsOfShownPage()
+{
+    CurrentDocument &doc = m_document;
+    if (!doc.isPaged() || doc.pageDigest.isEmpty())
+        return false;
+    const QString shown = m_view.editorText();
+    if (digestOf(shown) == doc.pageDigest)
+        return false;
+    doc.pageDigest.clear();
+    PageLayout::splice(doc.wholeText, doc.pageStart, doc.pageLength, EditorText::toDocumentBytes(shown));
+    doc.pageEditsKept = true;
+    split();
+    doc.currentPage = std::clamp(doc.currentPage, 1, doc.pageCount());
+    return true;
+}
+
 void PageView::nextPage()
 {
+    keepEditsOfShownPage();
     if (m_document.currentPage < m_document.pageCount())
         ++m_document.currentPage;
     m_document.storedPosition.clear();
@@ -80,6 +100,7 @@ void PageView::nextPage()
 
 void PageView::previousPage()
 {
+    keepEditsOfShownPage();
     m_document.currentPage = std::max(1, m_document.currentPage - 1);
     m_document.storedPosition.clear();
     refreshButtons();
@@ -93,7 +114,10 @@ void PageView::pageButtonClicked(int slot)
     if (slot < 0 || slot >= int(m_buttons.numbers.size()))
         return;
     const int number = m_buttons.numbers[size_t(slot)];
-    if (number == 0 || number > m_document.pageCount())
+    if (number == 0)
+        return;
+    keepEditsOfShownPage();
+    if (number > m_document.pageCount())
         return;
     callHook(m_hooks.unhighlightSentence);
     m_document.currentPage = number;
@@ -110,9 +134,12 @@ void PageView::go()
 {
     if (!m_document.isPaged())
         return;
-    const int page = pageNumberOf(m_view.pageBoxText());
+    const QString typed = m_view.pageBoxText();
+    const int page = pageNumberOf(typed);
     if (page == 0)
         return;
+    if (keepEditsOfShownPage())
+        m_view.setPageBoxText(typed); // the new split refilled the box
     if (page >= 1 && page <= m_document.pageCount())
         m_document.currentPage = page;
     m_document.storedPosition.clear();
@@ -176,7 +203,7 @@ void PageView::showPage()
     m_view.moveCaretToStart();
     if (!m_automaticTurn)
         callHook(m_hooks.setProgressValue, doc.storedPosition.toInt());
-    m_view.setFileKeyText(QStringLiteral("文件"));
+    m_view.setFileKeyText(doc.pageEditsKept ? QStringLiteral("文件*") : QStringLiteral("文件"));
     doc.loading = false;
 }
 

@@ -40,6 +40,7 @@ public:
     static QString digestOf(const QString &editorText);
 
 private:
+    bool keepEditsOfShownPage(); // whether the shown page was edited and spliced back
     void split();
     void showPage();
     void refreshButtons();

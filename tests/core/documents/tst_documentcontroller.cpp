@@ -103,7 +103,8 @@ private slots:
     void numberButtonsAndGo();
     void storedPageAndPositionAreRestored();
     void editedPageIsSplicedBackOnSave();
-    void editIsLostWhenPageChangesUnsaved();
+    void editIsKeptWhenPageChangesUnsaved_data();
+    void editIsKeptWhenPageChangesUnsaved();
     void automaticTurnKeepsReading();
     void pageShownByHandStopsReading();
     void modifiedMark();
@@ -423,17 +424,65 @@ void DocumentControllerTest::editedPageIsSplicedBackOnSave()
     QCOMPARE(f.view.fileKey, QStringLiteral("文件"));
 }
 
-void DocumentControllerTest::editIsLostWhenPageChangesUnsaved()
+void DocumentControllerTest::editIsKeptWhenPageChangesUnsaved_data()
 {
+    QTest::addColumn<QString>("leave"); // how page 2 is left
+    QTest::addColumn<int>("landing");   // the page shown afterwards
+    QTest::newRow(">>") << ">>" << 3;
+    QTest::newRow("<<") << "<<" << 1;
+    QTest::newRow("number button") << "button 3" << 3;
+    QTest::newRow("Go") << "go 3" << 3;
+    QTest::newRow("Go out of range shows page 2 again") << "go 9" << 2;
+    QTest::newRow("automatic turn") << "auto" << 3;
+}
+
+// A page left without saving keeps its edit: the mark stays and the next save writes it.
+void DocumentControllerTest::editIsKeptWhenPageChangesUnsaved()
+{
+    QFETCH(QString, leave);
+    QFETCH(int, landing);
     const QByteArray original = threePageText();
     writeAll(path("big.txt"), original);
     Fixture f;
     f.open(path("big.txt"));
-    f.controller->pageView().nextPage();
-    f.view.setEditorText(f.view.text + QStringLiteral("lost"));
-    f.controller->pageView().nextPage();
+    PageView &pages = f.controller->pageView();
+    pages.nextPage();
+    const qsizetype start = f.doc().pageBounds[1];
+    const qsizetype length = f.doc().pageBounds[2] - start;
+    QString edited = f.view.text;
+    edited.insert(20, QStringLiteral("改动KEPT"));
+    f.view.setEditorText(edited);
+
+    if (leave == ">>")
+        pages.nextPage();
+    else if (leave == "<<")
+        pages.previousPage();
+    else if (leave == "button 3")
+        pages.pageButtonClicked(2);
+    else if (leave == "auto")
+        pages.turnPageAutomatically();
+    else {
+        f.view.pageBox = leave.mid(3);
+        pages.go();
+    }
+    QCOMPARE(f.doc().currentPage, landing);
+    QCOMPARE(f.view.fileKey, QStringLiteral("文件*"));
+    if (landing == 2)
+        QCOMPARE(f.view.text, edited);
+
+    QByteArray expected = original;
+    expected.replace(start, length, EditorText::toDocumentBytes(edited));
+    QCOMPARE(f.doc().wholeText.size(), expected.size());
+    QVERIFY(f.doc().wholeText == expected);
     QVERIFY(f.controller->saveDocument());
-    QVERIFY(readAll(path("big.txt")) == original);
+    QCOMPARE(f.view.fileKey, QStringLiteral("文件"));
+    const QByteArray saved = readAll(path("big.txt"));
+    QCOMPARE(saved.size(), expected.size());
+    QVERIFY(saved == expected);
+    // After the save a page change clears the mark again.
+    pages.goToPage(2);
+    QCOMPARE(f.view.text, edited);
+    QCOMPARE(f.view.fileKey, QStringLiteral("文件"));
 }
 
 void DocumentControllerTest::automaticTurnKeepsReading()
