@@ -167,9 +167,24 @@ bool ReadingPanelWidget::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+bool ReadingPanelWidget::isOverControl(const QPoint &position) const
+{
+    QWidget *child = childAt(position);
+    while (child && child->parentWidget() != this)
+        child = child->parentWidget();
+    for (const QWidget *control : std::initializer_list<const QWidget *>{m_start, m_pause, m_stop, m_previous, m_next,
+                                                                        m_mode, m_repeat})
+        if (child == control)
+            return true;
+    return false;
+}
+
 void ReadingPanelWidget::mouseMoveEvent(QMouseEvent *event)
 {
-    emit mouseMovedOver();
+    // A key hands its own button-less moves on to the panel; those do not count: the
+    // restart after a step waits until the mouse has left the key for the panel.
+    if (!isOverControl(event->position().toPoint()))
+        emit mouseMovedOver();
     QWidget::mouseMoveEvent(event);
 }
 

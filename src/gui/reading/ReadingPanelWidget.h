@@ -50,6 +50,8 @@ protected:
 
 private:
     QString hintFor(QObject *watched) const;
+    // Whether position (panel coordinates) lies on one of the keys or boxes.
+    bool isOverControl(const QPoint &position) const;
 
     QPushButton *m_start = nullptr;
     QPushButton *m_pause = nullptr;

@@ -38,6 +38,7 @@ private slots:
     void statusLineFollowsSelection();
     void scrollSettingsWriteKeysAndMirrorMenu();
     void doubleClickReadsFromCaretAndRightClickMenuFollowsReading();
+    void selectionHiddenOnlyWhileEditorLacksFocus();
 };
 
 namespace {
@@ -165,6 +166,15 @@ void TestReadingPanel::nextKeyStopsAndMouseOverPanelRestarts()
     QCOMPARE(rig.highlight(), qMakePair(2, 4));
     QVERIFY(rig.ui->navigator().restartPending());
 
+    // Moving on over the key itself does not restart: the key passes its move on to
+    // the panel, but the mouse has not left the key yet.
+    auto *next = rig.find<QPushButton>(QStringLiteral("朗读下一句键"));
+    QMouseEvent onKey(QEvent::MouseMove, QPointF(5, 5), next->mapToGlobal(QPointF(5, 5)), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(next, &onKey);
+    QVERIFY(start->isEnabled());
+    QVERIFY(rig.ui->navigator().restartPending());
+
     QMouseEvent move(QEvent::MouseMove, QPointF(1, 1), QPointF(1, 1), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(rig.ui->panel(), &move);
     QVERIFY(!start->isEnabled()); // reading again, from the new sentence
@@ -278,6 +288,45 @@ void TestReadingPanel::doubleClickReadsFromCaretAndRightClickMenuFollowsReading(
     QTest::mouseDClick(editor->viewport(), Qt::LeftButton, Qt::NoModifier, caret.center());
     QCoreApplication::processEvents();
     QVERIFY(!rig.ui->controller().isReading());
+}
+
+void TestReadingPanel::selectionHiddenOnlyWhileEditorLacksFocus()
+{
+    Rig rig;
+    rig.settings.setInMemory(QStringLiteral("朗读模式"), QStringLiteral("1"));
+    rig.settings.setInMemory(QStringLiteral("单句朗读次"), QStringLiteral("1"));
+    rig.ui->applySettings();
+    QPlainTextEdit *editor = rig.window.editor();
+    editor->setPlainText(QStringLiteral("一。二。三。"));
+    rig.ui->resetProgress();
+    rig.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&rig.window));
+    const auto selectionVisible = [editor] {
+        const QPalette palette = editor->palette();
+        return palette.brush(QPalette::Active, QPalette::Highlight) != palette.brush(QPalette::Active, QPalette::Base);
+    };
+    QVERIFY(selectionVisible());
+
+    // "单句朗读": its stop leaves the editor hiding its selection ...
+    editor->setFocus();
+    QTest::mouseClick(rig.find<QPushButton>(QStringLiteral("朗读播放键")), Qt::LeftButton);
+    QVERIFY(!editor->hasFocus());
+    QVERIFY(!selectionVisible());
+    rig.clock.runUntilIdle();
+    QVERIFY(!rig.ui->controller().isReading());
+    QVERIFY(!rig.ui->editorView().selectionShown());
+    QVERIFY(!selectionVisible());
+
+    // ... but a user who works in the editor again sees what he selects.
+    editor->setFocus();
+    QTRY_VERIFY(editor->hasFocus());
+    QVERIFY(selectionVisible());
+    QTest::keyClick(editor, Qt::Key_Right, Qt::ShiftModifier);
+    QVERIFY(editor->textCursor().hasSelection());
+    QVERIFY(selectionVisible());
+    rig.find<QPushButton>(QStringLiteral("朗读播放键"))->setFocus();
+    QTRY_VERIFY(!editor->hasFocus());
+    QVERIFY(!selectionVisible());
 }
 
 QTEST_MAIN(TestReadingPanel)
