@@ -2,6 +2,7 @@
 
 #include "core/shell/Settings.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -35,9 +36,36 @@ private:
 };
 } // namespace
 
+// Tells the view when the editor gains or loses the keyboard focus.
+class EditorReadingView::FocusWatcher final : public QObject {
+public:
+    explicit FocusWatcher(EditorReadingView &view) : m_view(view) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            m_view.focusChanged(true);
+        else if (event->type() == QEvent::FocusOut)
+            m_view.focusChanged(false);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    EditorReadingView &m_view;
+};
+
 EditorReadingView::EditorReadingView(QPlainTextEdit *editor, const Settings &settings)
-    : m_editor(editor), m_settings(settings)
+    : m_editor(editor), m_settings(settings), m_focused(editor->hasFocus())
 {
+    m_focusWatcher = std::make_unique<FocusWatcher>(*this);
+    m_editor->installEventFilter(m_focusWatcher.get());
+}
+
+EditorReadingView::~EditorReadingView()
+{
+    if (m_editor)
+        m_editor->removeEventFilter(m_focusWatcher.get());
 }
 
 QColor EditorReadingView::colourFromWindowsValue(int value)
@@ -104,14 +132,29 @@ void EditorReadingView::select(int start, int length)
 
 void EditorReadingView::setSelectionShown(bool shown)
 {
-    if (shown == m_selectionShown)
-        return;
     m_selectionShown = shown;
+    applySelectionVisibility();
+}
+
+void EditorReadingView::focusChanged(bool focused)
+{
+    m_focused = focused;
+    applySelectionVisibility();
+}
+
+// Like a rich edit that hides its selection, the selection is hidden only while the
+// editor lacks the focus: a user who clicks into the editor sees what he selects, also
+// in "单句朗读", whose stop leaves the selection hidden.
+void EditorReadingView::applySelectionVisibility()
+{
+    const bool hide = !m_selectionShown && !m_focused;
+    if (hide == m_paletteHidden)
+        return;
+    m_paletteHidden = hide;
     QPalette palette = m_editor->palette();
-    if (!shown) {
+    if (hide) {
         m_savedHighlight = palette.brush(QPalette::Active, QPalette::Highlight);
         m_savedHighlightedText = palette.brush(QPalette::Active, QPalette::HighlightedText);
-        m_editor->setPalette(palette);
         paintHiddenSelection();
         return;
     }
@@ -127,7 +170,7 @@ void EditorReadingView::setSelectionShown(bool shown)
 // over the highlight, so it has to carry the same colour).
 void EditorReadingView::paintHiddenSelection()
 {
-    if (m_selectionShown)
+    if (!m_paletteHidden)
         return;
     QPalette palette = m_editor->palette();
     const QBrush text = m_highlighted ? QBrush(highlightColour()) : palette.brush(QPalette::Active, QPalette::Text);
@@ -140,6 +183,10 @@ void EditorReadingView::paintHiddenSelection()
 
 void EditorReadingView::highlight(int start, int length)
 {
+    // A text edited while reading may have become shorter than the sentence list.
+    const int total = textLength();
+    start = std::clamp(start, 0, total);
+    length = std::clamp(length, 0, total - start);
     QTextEdit::ExtraSelection selection;
     selection.cursor = QTextCursor(m_editor->document());
     selection.cursor.setPosition(start);

@@ -4,6 +4,9 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QPointer>
+
+#include <memory>
 
 class QPlainTextEdit;
 
@@ -17,6 +20,7 @@ class Settings;
 class EditorReadingView final : public ReadingEditor {
 public:
     EditorReadingView(QPlainTextEdit *editor, const Settings &settings);
+    ~EditorReadingView() override;
 
     QString text() const override;
     int textLength() const override;
@@ -46,13 +50,21 @@ public:
 
     bool isHighlighted() const { return m_highlighted; }
     bool selectionShown() const { return m_selectionShown; }
+    // The selection is painted invisible: hidden while reading and the editor lacks the focus.
+    bool selectionPaintedHidden() const { return m_paletteHidden; }
 
 private:
+    class FocusWatcher;
+    void focusChanged(bool focused);
+    void applySelectionVisibility();
     void paintHiddenSelection();
 
-    QPlainTextEdit *m_editor;
+    QPointer<QPlainTextEdit> m_editor;
     const Settings &m_settings;
+    std::unique_ptr<FocusWatcher> m_focusWatcher;
     bool m_selectionShown = true;
+    bool m_focused = false;
+    bool m_paletteHidden = false;
     bool m_highlighted = false;
     QBrush m_savedHighlight;
     QBrush m_savedHighlightedText;
