@@ -141,6 +141,8 @@ private slots:
     void pauseHoldsQueuedSpeechUntilResume();
     void twoEnginesWorkAtOnce();
     void notReadyEngineDoesNothing();
+    void recreateWhileSpeakingDropsTheOldSpeech();
+    void quittingWhileSpeakingEndsPromptly();
     void dummyDevicePlaysInRealTime();
 };
 
@@ -396,6 +398,52 @@ void TestEspeakEngine::notReadyEngineDoesNothing()
     QVERIFY(rig.main().listVoices().isEmpty());
     QVERIFY(rig.main().recreate());
     QCOMPARE(rig.main().currentVoice(), Mandarin);
+}
+
+void TestEspeakEngine::recreateWhileSpeakingDropsTheOldSpeech()
+{
+    Rig rig;
+    QVERIFY(rig.main().selectVoice(American));
+    rig.main().setRate(5);
+    rig.main().speak(ChineseSentence.repeated(20), SpeechLabel::Sentence);
+    rig.main().speak(ChineseSentence);
+    QVERIFY(rig.playUntil([&] { return rig.play(10) > 0.01f; })); // speaking
+    QVERIFY(rig.main().recreate());
+    QCOMPARE(rig.main().pendingUtterances(), 0);
+    QCOMPARE(rig.play(20), 0.0f);
+    rig.play(2000);
+    QCOMPARE(rig.events, (QList<Event>{{SpeechLabel::Sentence, SpeechStarted}}));
+    // A new voice object: the first Chinese voice, normal rate, and it speaks at once.
+    QCOMPARE(rig.main().currentVoice(), Mandarin);
+    QCOMPARE(rig.main().rate(), 0);
+    rig.main().speak(QStringLiteral("好"), SpeechLabel::Notice);
+    QVERIFY(rig.playUntil([&] { return rig.events.size() == 3; }));
+    QCOMPARE(rig.events.last(), Event(SpeechLabel::Notice, SpeechEnded));
+}
+
+void TestEspeakEngine::quittingWhileSpeakingEndsPromptly()
+{
+    // Ending the program in the middle of speech must neither crash nor wait for the
+    // queued speech: a hang here is caught by the test's time limit.
+    AudioMixer mixer;
+    mixer.start(); // a real output (dummy in tests) keeps pulling sound while we go
+    auto speech = std::make_unique<EspeakSpeech>(mixer);
+    QVERIFY(speech->mainEngine().create());
+    QVERIFY(speech->secondEngine().create());
+    bool sounding = false;
+    connect(&speech->mainEngine(), &SpeechEngine::notified, this, [&](SpeechLabel, int id) {
+        sounding = sounding || id == SpeechStarted;
+    });
+    for (int i = 0; i < 50; ++i) {
+        speech->mainEngine().speak(ChineseSentence.repeated(40), SpeechLabel::Sentence);
+        speech->secondEngine().speak(EnglishSentence.repeated(40), SpeechLabel::AutoRead);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(sounding, 10000);
+    QCOMPARE(speech->mainEngine().pendingUtterances(), 50);
+    speech.reset(); // the engines and their synthesis thread go while the mixer still plays
+    std::vector<float> buffer(2 * 441);
+    mixer.render(buffer.data(), 441);
+    QCOMPARE(*std::max_element(buffer.begin(), buffer.end()), 0.0f);
 }
 
 void TestEspeakEngine::dummyDevicePlaysInRealTime()
