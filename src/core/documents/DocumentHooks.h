@@ -14,7 +14,7 @@ struct DocumentHooks {
     std::function<bool()> isReading;
     std::function<void()> stopReading;
     std::function<void()> startReading;
-    std::function<bool()> readModeIsContinuous; // mode "朗读"
+    std::function<bool()> readModeIsContinuous; // a mode that reads on across pages: "朗读", "从光标位置开始朗读"
     std::function<void()> unhighlightSentence;
     std::function<void()> resetReadingBookkeeping;
 

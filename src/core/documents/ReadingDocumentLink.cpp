@@ -22,7 +22,11 @@ void linkReadingAndDocuments(ReadingController &reading, ReadingNavigator &navig
     back.isReading = [&reading] { return reading.isReading(); };
     back.stopReading = [&reading] { reading.stopReading(); };
     back.startReading = [&reading] { reading.startReading(); };
-    back.readModeIsContinuous = [&reading] { return reading.mode() == ReadMode::Normal; };
+    // Reading from the caret also runs on to the end of the document, so it goes on
+    // across a page turn like "朗读" does.
+    back.readModeIsContinuous = [&reading] {
+        return reading.mode() == ReadMode::Normal || reading.mode() == ReadMode::FromCursor;
+    };
     back.unhighlightSentence = [&reading] { reading.unhighlightSentence(); };
     back.resetReadingBookkeeping = [&reading] { reading.resetForNewDocument(); };
     back.resetProgress = [&reading] { reading.resetProgress(); };

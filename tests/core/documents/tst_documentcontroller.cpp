@@ -105,6 +105,7 @@ private slots:
     void editedPageIsSplicedBackOnSave();
     void editIsKeptWhenPageChangesUnsaved_data();
     void editIsKeptWhenPageChangesUnsaved();
+    void automaticTurnKeepsReading_data();
     void automaticTurnKeepsReading();
     void pageShownByHandStopsReading();
     void modifiedMark();
@@ -485,10 +486,23 @@ void DocumentControllerTest::editIsKeptWhenPageChangesUnsaved()
     QCOMPARE(f.view.fileKey, QStringLiteral("文件"));
 }
 
+void DocumentControllerTest::automaticTurnKeepsReading_data()
+{
+    QTest::addColumn<bool>("readsOn");
+    QTest::addColumn<QStringList>("calls");
+    QTest::newRow("a mode that reads on") << true << QStringList{"start", "saveList"};
+    // Any other mode ends the run rather than leave it hanging.
+    QTest::newRow("a mode that does not") << false << QStringList{"stop", "saveList"};
+}
+
 void DocumentControllerTest::automaticTurnKeepsReading()
 {
+    QFETCH(bool, readsOn);
+    QFETCH(QStringList, calls);
     writeAll(path("big.txt"), threePageText());
     Fixture f;
+    f.hooks.readModeIsContinuous = [readsOn] { return readsOn; };
+    f.build();
     f.open(path("big.txt"));
     f.reading = true;
     f.calls.clear();
@@ -498,7 +512,7 @@ void DocumentControllerTest::automaticTurnKeepsReading()
     pages.turnPageAutomatically();
     QCOMPARE(f.doc().currentPage, 2);
     QCOMPARE(f.doc().storedPage, QStringLiteral("2"));
-    QCOMPARE(f.calls, (QStringList{"start", "saveList"}));
+    QCOMPARE(f.calls, calls);
     QVERIFY(f.progressValues.isEmpty());
     QCOMPARE(f.view.text, EditorText::fromDocumentBytes(f.pageBytes(2)));
 }

@@ -89,6 +89,7 @@ class PageTurnReadingTest : public QObject {
     Q_OBJECT
 private slots:
     void readingContinuesOnTheNextPage();
+    void readingFromTheCaretGoesOnAtThePageEnd();
 };
 
 void PageTurnReadingTest::readingContinuesOnTheNextPage()
@@ -128,6 +129,41 @@ void PageTurnReadingTest::readingContinuesOnTheNextPage()
     // Reading on page 2 began at its top, and the reading list was saved at the turn.
     QVERIFY(reading.progress().value() > 0 && reading.progress().value() < 40);
     QVERIFY(rig.listSaves >= 2);
+}
+
+// Mode "从光标位置开始朗读": the run from the caret reaches the end of page 1 and goes on
+// at the top of page 2 instead of hanging in the reading state with nothing to speak.
+void PageTurnReadingTest::readingFromTheCaretGoesOnAtThePageEnd()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("novel.txt");
+    {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(threePageText());
+    }
+    Rig rig;
+    const QByteArray whole = threePageText();
+    const QList<qsizetype> bounds = PageLayout::split(whole);
+    const int pageOneLength = int(EditorText::fromDocumentBytes(QByteArrayView(whole).first(bounds[1])).size());
+    rig.docs->openPath(file);
+    ReadingController &reading = rig.ui->controller();
+    reading.modes().choose(int(ReadMode::FromCursor));
+    QTextCursor caret = rig.window.editor()->textCursor();
+    caret.setPosition(pageOneLength - 16);
+    rig.window.editor()->setTextCursor(caret);
+    reading.startReading();
+    QVERIFY(reading.isReading());
+    for (int step = 0; step < 10 && rig.mainEngine.spokenTexts().size() < 5; ++step)
+        rig.clock.advance(100);
+
+    QCOMPARE(rig.docs->document().currentPage, 2);
+    QVERIFY(reading.isReading());
+    const QStringList spoken = rig.mainEngine.spokenTexts();
+    QVERIFY2(spoken.size() >= 4, qPrintable(spoken.join('|')));
+    for (const QString &text : spoken)
+        QCOMPARE(text, QStringLiteral("今天天气很好。"));
+    QVERIFY(reading.progress().value() > 0 && reading.progress().value() < 40);
 }
 
 QTEST_MAIN(PageTurnReadingTest)
