@@ -40,8 +40,9 @@ ReadingController::ReadingController(ReadingEditor &editor, ReadingPanel &panel,
             endOfPass();
     };
     m_speaker.onNoticeEnd = [this] { m_panel.showSpeaking(false); };
+    // Between passes the run is still going on, though the start key is enabled.
     m_modes.stopIfReading = [this] {
-        if (m_state.reading)
+        if (runInProgress())
             stopReading();
     };
 }
@@ -100,8 +101,18 @@ void ReadingController::setPaused(bool paused)
 
 void ReadingController::startReading()
 {
-    // A start, whoever asks for it, makes a pending repeat obsolete.
-    m_repeatTimer->stop();
+    if (m_repeatTimer->isActive()) {
+        // A start while a repeat waits takes the repeat's place, as its tick would.
+        m_repeatTimer->stop();
+        beginRun();
+        m_state.passMarker = PassMarker::None;
+        return;
+    }
+    beginRun();
+}
+
+void ReadingController::beginRun()
+{
     if (m_hooks.forgetAppliedVoices)
         m_hooks.forgetAppliedVoices();
     // The engines may have been paused from the editor menu while nothing was read.
@@ -133,13 +144,15 @@ void ReadingController::startReading()
 void ReadingController::startNormal()
 {
     m_state.kind = ReadingKind::Normal;
+    // An empty count box means once, in every mode (read as a number it would be 0,
+    // without end).
+    m_modes.fillEmptyRepeat();
     if (mode() == ReadMode::SingleSentence) {
         startSingleSentence();
         finishStart();
         return;
     }
     m_state.sentenceIndex = 0;
-    m_modes.fillEmptyRepeat();
 
     const bool fromCursor = mode() == ReadMode::FromCursor || mode() == ReadMode::SelectionOnly;
     if (fromCursor) {
@@ -264,10 +277,11 @@ void ReadingController::positionNextSentence()
         speakNextSentence();
         return;
     }
-    // The sentence at the reading position has been read unless reading has not
-    // begun there yet (position 0 with nothing positioned since the text was set).
+    // The sentence at the reading position has been read when it is the one last
+    // positioned; after a drag of the bar, a new text or the end of a run nothing has
+    // been read there yet, and the sentence at the position is the one wanted.
     const int value = m_progress.value();
-    const bool readAtValue = value > 0 || (m_state.currentValid && m_state.currentStart == value);
+    const bool readAtValue = m_state.currentValid && m_state.currentStart == value;
     m_walker.cutAt(m_editor, value, runLimit(), runEndRule());
     m_state.sentenceIndex = 0;
     const int passes = m_passesEnded;
@@ -349,6 +363,8 @@ void ReadingController::onRepeatTimer()
 
 void ReadingController::stopInternally()
 {
+    // A jump between passes replaces the pending repeat (a repeat arms it afresh after this).
+    m_repeatTimer->stop();
     m_state.passMarker = PassMarker::Stopping;
     stopReading();
     m_state.passMarker = PassMarker::None;
@@ -461,6 +477,9 @@ void ReadingController::checkTextLength()
 
 void ReadingController::resetForNewDocument()
 {
+    // A repeat still waiting belongs to the old text: the run ends here.
+    if (m_repeatTimer->isActive())
+        stopReading();
     unhighlightSentence();
     m_progress.reset(0);
     m_state.sentenceIndex = 0;

@@ -97,6 +97,8 @@ public:
     Settings &settings() { return m_settings; }
     bool sentenceTimerArmed() const;
     bool repeatTimerArmed() const;
+    // Reading, or waiting between two passes of the run (start key enabled, 重复朗读时钟 armed).
+    bool runInProgress() const { return m_state.reading || repeatTimerArmed(); }
 
     // Status-line text, with the two leading blanks of the status line.
     void showStatus(const QString &text);
@@ -107,6 +109,8 @@ signals:
     void newDocumentStarted();
 
 private:
+    // StartReading's steps after a pending repeat is dealt with.
+    void beginRun();
     int runLimit() const;
     ChunkEnd runEndRule() const;
     void setReading(bool reading);

@@ -29,10 +29,20 @@ void ReadingNavigator::nextSentence()
             hooks.turnToNextPage();
         return;
     }
-    if (m_reading.mode() != ReadMode::SingleSentence)
+    if (m_reading.mode() != ReadMode::SingleSentence) {
         nextInRun();
-    else
-        m_reading.startSingleSentence();
+        return;
+    }
+    dropPendingRepeat();
+    m_reading.startSingleSentence();
+}
+
+void ReadingNavigator::dropPendingRepeat()
+{
+    // A step or a drag between passes replaces the repeat that waits (and its "same
+    // sentence again"); it would otherwise start reading later, at the place it left.
+    if (m_reading.repeatTimerArmed())
+        m_reading.stopInternally();
 }
 
 void ReadingNavigator::nextInRun()
@@ -40,7 +50,7 @@ void ReadingNavigator::nextInRun()
     const ReadingProgress &progress = m_reading.progress();
     if (progress.value() + m_reading.state().currentLength == progress.maximum())
         return; // the current sentence is the last of the text
-    if (m_reading.isReading()) {
+    if (m_reading.runInProgress()) {
         m_reading.stopInternally();
         m_restartPending = true;
     }
@@ -68,13 +78,14 @@ void ReadingNavigator::previousSentence()
     if (progress.value() == 0)
         return;
     if (m_reading.mode() != ReadMode::SingleSentence) {
-        if (m_reading.isReading()) {
+        if (m_reading.runInProgress()) {
             m_reading.stopInternally();
             m_restartPending = true;
         }
         stepBack();
         return;
     }
+    dropPendingRepeat();
     stepBack();
     m_reading.speakSingleSentence();
 }
@@ -97,7 +108,7 @@ void ReadingNavigator::stepBack()
 void ReadingNavigator::progressMoved(int value)
 {
     ReadingProgress &progress = m_reading.progress();
-    if (!m_reading.isReading()) {
+    if (!m_reading.runInProgress()) {
         if (value != progress.value()) {
             m_reading.editor().setSelectionShown(true);
             m_reading.state().sentenceIndex = 0;
@@ -112,6 +123,10 @@ void ReadingNavigator::progressMoved(int value)
     progress.setValue(value);
     m_reading.editor().select(value, 1);
     m_reading.stopInternally();
+    // As when idle: the next start begins at the new place, also in "单句朗读", whose
+    // stop keeps the sentence list.
+    m_reading.state().sentenceIndex = 0;
+    m_reading.state().currentValid = false;
     if (m_reading.mode() != ReadMode::SingleSentence)
         m_dragRestartPending = true;
 }

@@ -28,6 +28,8 @@ public:
     bool dragRestartPending() const { return m_dragRestartPending; }
 
 private:
+    void dropPendingRepeat();
+
     ReadingController &m_reading;
     bool m_restartPending = false;
     bool m_dragRestartPending = false;

@@ -51,6 +51,9 @@ private slots:
     void specialVoicesChangeHowTextIsSpoken();
     void purgedEndEventDoesNotSkipASentence();
     void largeTextIsCutChunkByChunk();
+    void startBetweenPassesTakesTheRepeatsPlace();
+    void emptyRepeatBoxReadsOnceInEveryMode_data();
+    void emptyRepeatBoxReadsOnceInEveryMode();
 };
 
 void TestReadingControl::readsSentenceBySentenceWithHighlight()
@@ -546,6 +549,58 @@ void TestReadingControl::largeTextIsCutChunkByChunk()
     QCOMPARE(spoken.at(0).size(), 1024);
     QCOMPARE(spoken.at(1).size(), 1024);
     QCOMPARE(spoken.at(2).size(), 52);
+}
+
+void TestReadingControl::startBetweenPassesTakesTheRepeatsPlace()
+{
+    ReadingRig rig(symbolsWith(QStringLiteral("。"), QStringLiteral("2")));
+    rig.setMode(ReadMode::SingleSentence, QStringLiteral("2"));
+    rig.setText(QStringLiteral("一。二。"));
+    rig.reading->startReading();
+    rig.clock.advance(100); // 「一。」 spoken: the repeat waits 2 s, start key enabled
+    QVERIFY(rig.reading->repeatTimerArmed());
+    QVERIFY(!rig.reading->isReading());
+
+    rig.reading->startReading(); // the user does not wait
+    QVERIFY(!rig.reading->repeatTimerArmed());
+    QCOMPARE(rig.reading->state().passMarker, PassMarker::None);
+    rig.clock.runUntilIdle();
+    QCOMPARE(rig.spokenOn(rig.mainEngine, SpeechLabel::SingleSentence),
+             (QStringList{QStringLiteral("一。"), QStringLiteral("一。")}));
+    QVERIFY(!rig.reading->isReading());
+    QCOMPARE(rig.documentsEnded, 1); // the second pass was the last
+
+    // The next start goes on with the next sentence instead of repeating the old one.
+    rig.reading->startReading();
+    rig.clock.advance(1);
+    QCOMPARE(rig.spokenOn(rig.mainEngine, SpeechLabel::SingleSentence).last(), QStringLiteral("二。"));
+}
+
+void TestReadingControl::emptyRepeatBoxReadsOnceInEveryMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<SpeechLabel>("label");
+    QTest::addColumn<QStringList>("spoken");
+    QTest::newRow("朗读") << int(ReadMode::Normal) << SpeechLabel::Sentence
+                          << QStringList{QStringLiteral("一。"), QStringLiteral("二。")};
+    QTest::newRow("单句朗读") << int(ReadMode::SingleSentence) << SpeechLabel::SingleSentence
+                              << QStringList{QStringLiteral("一。")};
+}
+
+void TestReadingControl::emptyRepeatBoxReadsOnceInEveryMode()
+{
+    QFETCH(int, mode);
+    QFETCH(SpeechLabel, label);
+    QFETCH(QStringList, spoken);
+    ReadingRig rig;
+    rig.setMode(ReadMode(mode), QString()); // emptied, and started before the box was left
+    rig.setText(QStringLiteral("一。二。"));
+    rig.reading->startReading();
+    QCOMPARE(rig.panel.repeatText(), QStringLiteral("1"));
+    rig.clock.advance(5000);
+    QCOMPARE(rig.spokenOn(rig.mainEngine, label), spoken);
+    QVERIFY(!rig.reading->isReading());
+    QVERIFY(!rig.reading->repeatTimerArmed());
 }
 
 QTEST_GUILESS_MAIN(TestReadingControl)

@@ -45,6 +45,11 @@ private slots:
     void stepsCrossPages();
     void statusLineText_data();
     void statusLineText();
+    void actionBetweenPassesEndsTheWaitingRepeat_data();
+    void actionBetweenPassesEndsTheWaitingRepeat();
+    void dragInSingleSentenceModeStartsAtTheNewPlace_data();
+    void dragInSingleSentenceModeStartsAtTheNewPlace();
+    void nextWhilePausedDropsPausedSpeech();
 };
 
 void TestReadingPosition::nextOnLastSentenceDoesNothing()
@@ -414,6 +419,109 @@ void TestReadingPosition::statusLineText()
     facts.repeatCount = count;
     facts.passCount = passes;
     QCOMPARE(selectionStatusText(facts), expected);
+}
+
+void TestReadingPosition::actionBetweenPassesEndsTheWaitingRepeat_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("restartPending");
+    QTest::addColumn<int>("passCount"); // passes the run still counts afterwards
+    QTest::newRow("mode choice") << QStringLiteral("mode") << false << 0;
+    QTest::newRow("new document") << QStringLiteral("document") << false << 0;
+    QTest::newRow("next sentence") << QStringLiteral("next") << true << 1;
+    QTest::newRow("previous sentence") << QStringLiteral("previous") << true << 1;
+    QTest::newRow("drag") << QStringLiteral("drag") << true << 1;
+}
+
+void TestReadingPosition::actionBetweenPassesEndsTheWaitingRepeat()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, restartPending);
+    QFETCH(int, passCount);
+    QList<PauseSymbol> symbols = ReadingRig::defaultSymbols();
+    symbols[4].pauseTime = QStringLiteral("3"); // 「！」
+    ReadingRig rig(symbols);
+    ReadingNavigator navigator(*rig.reading);
+    rig.setMode(ReadMode::Normal, QStringLiteral("2"));
+    rig.setText(QStringLiteral("一。二。三！"));
+    rig.reading->startReading();
+    rig.clock.advance(300 + 3000); // the pass and the pause after its last sentence
+    QVERIFY(rig.reading->repeatTimerArmed()); // the repeat waits 3 s more
+    QVERIFY(!rig.reading->isReading());
+
+    if (action == QLatin1String("mode"))
+        rig.reading->modes().choose(int(ReadMode::FromCursor));
+    else if (action == QLatin1String("document"))
+        rig.reading->resetForNewDocument();
+    else if (action == QLatin1String("next"))
+        navigator.nextSentence();
+    else if (action == QLatin1String("previous"))
+        navigator.previousSentence();
+    else
+        navigator.progressMoved(2);
+
+    QVERIFY(!rig.reading->repeatTimerArmed());
+    QCOMPARE(navigator.restartPending() || navigator.dragRestartPending(), restartPending);
+    QCOMPARE(rig.reading->state().passCount, passCount);
+    QCOMPARE(rig.reading->state().passMarker, PassMarker::None);
+    rig.clock.advance(10'000);
+    QCOMPARE(rig.sentencesSpoken().size(), 3); // nothing starts by itself
+    QVERIFY(!rig.reading->isReading());
+}
+
+void TestReadingPosition::dragInSingleSentenceModeStartsAtTheNewPlace_data()
+{
+    QTest::addColumn<bool>("whileReading");
+    QTest::newRow("idle") << false;
+    QTest::newRow("while reading") << true;
+}
+
+void TestReadingPosition::dragInSingleSentenceModeStartsAtTheNewPlace()
+{
+    QFETCH(bool, whileReading);
+    ReadingRig rig;
+    ReadingNavigator navigator(*rig.reading);
+    rig.setMode(ReadMode::SingleSentence);
+    rig.setText(QStringLiteral("一。二。三。四。"));
+    rig.reading->startReading(); // 「一。」
+    rig.clock.runUntilIdle();
+    rig.reading->startReading(); // 「二。」
+    if (!whileReading)
+        rig.clock.runUntilIdle();
+    else
+        rig.clock.advance(50);
+
+    navigator.progressMoved(6); // the start of 「四。」
+    QVERIFY(!rig.reading->isReading());
+    QVERIFY(!navigator.dragRestartPending());
+    rig.reading->startReading();
+    rig.clock.advance(1);
+    QCOMPARE(rig.spokenOn(rig.mainEngine, SpeechLabel::SingleSentence).last(), QStringLiteral("四。"));
+    QCOMPARE(rig.editor.highlightedText(), QStringLiteral("四。"));
+}
+
+void TestReadingPosition::nextWhilePausedDropsPausedSpeech()
+{
+    ReadingRig rig;
+    ReadingNavigator navigator(*rig.reading);
+    rig.setText(QStringLiteral("一。二。三。"));
+    rig.reading->startReading();
+    rig.clock.advance(50);
+    rig.reading->togglePause();
+    navigator.nextSentence();
+    QVERIFY(!rig.reading->isReading());
+    QVERIFY(!rig.reading->isPaused());
+    QCOMPARE(rig.panel.pauseTip(), QStringLiteral("暂停朗读"));
+    QVERIFY(!rig.mainEngine.isPaused());
+    QVERIFY(!rig.mainEngine.isSounding());
+    QCOMPARE(rig.editor.highlightedText(), QStringLiteral("二。"));
+    rig.clock.advance(5000);
+    QCOMPARE(rig.sentencesSpoken(), QStringList{QStringLiteral("一。")});
+
+    navigator.restartIfPending();
+    rig.clock.runUntilIdle();
+    QCOMPARE(rig.sentencesSpoken(),
+             (QStringList{QStringLiteral("一。"), QStringLiteral("二。"), QStringLiteral("三。")}));
 }
 
 QTEST_GUILESS_MAIN(TestReadingPosition)
