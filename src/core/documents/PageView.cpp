@@ -11,14 +11,15 @@ namespace vellora {
 
 namespace {
 
-// A decimal page number, "" or text that is no number being 0.
+// A decimal page number, fractions cut off; "" or text that is no number is 0. A number
+// beyond any page (negative or huge) stays out of range instead of becoming 0.
 int pageNumberOf(const QString &text)
 {
     bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value) || value < 0 || value > 1e9)
+    const double value = std::trunc(text.trimmed().toDouble(&ok));
+    if (!ok || std::isnan(value))
         return 0;
-    return int(value); // fractions are cut off
+    return int(std::clamp(value, -1.0, 1e9));
 }
 
 } // namespace
@@ -46,7 +47,7 @@ void PageView::splitAndShowFresh()
     const int stored = pageNumberOf(m_document.storedPage);
     if (stored != 0) {
         // A record from a longer version of the file may name a page that is gone.
-        m_document.currentPage = std::min(stored, m_document.pageCount());
+        m_document.currentPage = std::clamp(stored, 1, m_document.pageCount());
         refreshButtons();
         showPage();
         showLabel();

@@ -102,6 +102,8 @@ private slots:
     void previousAndNextStopAtTheEnds();
     void numberButtonsAndGo();
     void storedPageAndPositionAreRestored();
+    void storedPageOutOfRange_data();
+    void storedPageOutOfRange();
     void editedPageIsSplicedBackOnSave();
     void editIsKeptWhenPageChangesUnsaved_data();
     void editIsKeptWhenPageChangesUnsaved();
@@ -368,17 +370,23 @@ void DocumentControllerTest::numberButtonsAndGo()
     QCOMPARE(f.doc().currentPage, 2);
     QCOMPARE(f.view.pageLabel, QStringLiteral("页：2/3"));
 
-    for (const char *nothing : {"0", "abc", ""}) {
-        f.view.text = "changed";
+    // Each showing of a page puts the caret at its start.
+    const QString pageTwo = EditorText::fromDocumentBytes(f.pageBytes(2));
+    for (const char *nothing : {"0", "abc", "", "-0.5"}) {
+        const int shown = f.view.caretAtStartCount;
         f.view.pageBox = nothing;
         pages.go();
-        QCOMPARE(f.view.text, QStringLiteral("changed"));
+        QCOMPARE(f.view.caretAtStartCount, shown);
     }
     // Out of range: the current page is shown again from its start.
-    f.view.pageBox = "7";
-    pages.go();
-    QCOMPARE(f.doc().currentPage, 2);
-    QCOMPARE(f.view.text, EditorText::fromDocumentBytes(f.pageBytes(2)));
+    for (const char *outside : {"7", "-3", "1e12"}) {
+        const int shown = f.view.caretAtStartCount;
+        f.view.pageBox = outside;
+        pages.go();
+        QCOMPARE(f.view.caretAtStartCount, shown + 1);
+        QCOMPARE(f.doc().currentPage, 2);
+        QCOMPARE(f.view.text, pageTwo);
+    }
 
     pages.goToPage(1);
     QCOMPARE(f.doc().currentPage, 1);
@@ -397,6 +405,29 @@ void DocumentControllerTest::storedPageAndPositionAreRestored()
     QCOMPARE(f.doc().currentPage, 3);
     QCOMPARE(f.view.pageLabel, QStringLiteral("页：3/3"));
     QCOMPARE(f.progressValues.last(), 500);
+}
+
+void DocumentControllerTest::storedPageOutOfRange_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("beyond the last page") << "9" << 3;
+    QTest::newRow("negative") << "-2" << 1;
+}
+
+// A record written for another version of the file still opens on a real page.
+void DocumentControllerTest::storedPageOutOfRange()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, shown);
+    writeAll(path("big.txt"), threePageText());
+    Fixture f;
+    f.hooks.readSelectedRecord = [&f, stored] { f.controller->document().storedPage = stored; };
+    f.build();
+    f.open(path("big.txt"));
+    QCOMPARE(f.doc().currentPage, shown);
+    QCOMPARE(f.view.text, EditorText::fromDocumentBytes(f.pageBytes(shown)));
+    QCOMPARE(f.view.pageLabel, QStringLiteral("页：%1/3").arg(shown));
 }
 
 void DocumentControllerTest::editedPageIsSplicedBackOnSave()
