@@ -18,6 +18,14 @@ void ReadingCommands::switchTemporarily(int index, bool withHandling)
     else
         m_reading.modes().showWithoutHandling(index);
     m_reading.startReading();
+    // A run that never began (an empty editor, no selection: a spoken notice instead)
+    // has no stop to bring the mode before back; the switch was for this run only.
+    ReadingState &state = m_reading.state();
+    if (!m_reading.runInProgress() && !state.savedMode.isEmpty()) {
+        const int saved = state.savedMode.toInt();
+        state.savedMode.clear();
+        m_reading.modes().choose(saved);
+    }
 }
 
 void ReadingCommands::readFromCursor()

@@ -52,6 +52,8 @@ private slots:
     void purgedEndEventDoesNotSkipASentence();
     void largeTextIsCutChunkByChunk();
     void startBetweenPassesTakesTheRepeatsPlace();
+    void temporaryModeThatCannotStartKeepsModeBefore_data();
+    void temporaryModeThatCannotStartKeepsModeBefore();
     void emptyRepeatBoxReadsOnceInEveryMode_data();
     void emptyRepeatBoxReadsOnceInEveryMode();
 };
@@ -601,6 +603,42 @@ void TestReadingControl::emptyRepeatBoxReadsOnceInEveryMode()
     QCOMPARE(rig.spokenOn(rig.mainEngine, label), spoken);
     QVERIFY(!rig.reading->isReading());
     QVERIFY(!rig.reading->repeatTimerArmed());
+}
+
+void TestReadingControl::temporaryModeThatCannotStartKeepsModeBefore_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("fromCursor"); // else only the selection
+    QTest::addColumn<QString>("caption");
+    const QString noSelection = QString::fromUtf8(ReadingController::NoSelectionNotice);
+    const QString empty = QStringLiteral("^-^没有可朗读内容！");
+    QTest::newRow("selection only, nothing selected") << QStringLiteral("一。二。") << false << noSelection;
+    QTest::newRow("selection only, empty editor") << QString() << false << empty;
+    QTest::newRow("from cursor, empty editor") << QString() << true << empty;
+}
+
+void TestReadingControl::temporaryModeThatCannotStartKeepsModeBefore()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, fromCursor);
+    QFETCH(QString, caption);
+    ReadingRig rig;
+    rig.setMode(ReadMode::SingleSentence, QStringLiteral("3"));
+    rig.setText(text);
+    if (fromCursor)
+        rig.commands->readFromCursor();
+    else
+        rig.commands->readSelectionOnly();
+    // The notice is spoken, and the mode before stays in force.
+    QCOMPARE(rig.panel.caption(), caption);
+    QVERIFY(!rig.reading->isReading());
+    QCOMPARE(rig.panel.modeIndex(), int(ReadMode::SingleSentence));
+    QCOMPARE(rig.reading->mode(), ReadMode::SingleSentence);
+    QCOMPARE(rig.reading->modes().repeatText(), QStringLiteral("3"));
+    QCOMPARE(rig.settings.text(QStringLiteral("朗读模式")), QStringLiteral("1"));
+    QCOMPARE(rig.reading->state().savedMode, QString());
+    rig.clock.runUntilIdle();
+    QCOMPARE(rig.spokenOn(rig.mainEngine, SpeechLabel::Notice).size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestReadingControl)
