@@ -3,6 +3,8 @@
 #include "core/reading/ReadingEditor.h"
 #include "core/shell/Settings.h"
 
+#include <algorithm>
+
 namespace vellora {
 
 void ReadingScroller::loadFromSettings()
@@ -67,7 +69,8 @@ void ReadingScroller::follow(int value, int selectedLength)
 
     switch (style()) {
     case Style::Centre:
-        m_scrollRow = (rowCount - span) / 2;
+        // A sentence with more lines than the view shows from its first line.
+        m_scrollRow = std::max(0, (rowCount - span) / 2);
         m_editor.scrollLines(a - top - m_scrollRow);
         break;
     case Style::AtRow:
@@ -75,8 +78,11 @@ void ReadingScroller::follow(int value, int selectedLength)
         break;
     case Style::AtBottom:
         m_scrollRow = rowCount;
+        // Scrolling by rows - span brings the sentence's first line to the top; a
+        // sentence with as many lines as the view or more is scrolled there directly
+        // (rows - span would scroll it back down or not at all).
         if (e >= top + rowCount)
-            m_editor.scrollLines(rowCount - span);
+            m_editor.scrollLines(span < rowCount ? rowCount - span : a - top);
         // Judged on the lines as they were before that scroll.
         if (a > top + m_scrollRow || a + span < top)
             jumpTo(value, selectedLength);
@@ -88,8 +94,9 @@ void ReadingScroller::jumpTo(int value, int selectedLength)
 {
     const int a = m_editor.lineOfPosition(value);
     const int span = m_editor.lineOfPosition(value + selectedLength) - a;
-    m_scrollRow = span;
-    m_editor.scrollLines(a - m_editor.firstVisibleLine() - span);
+    // span rows below the top, unless that puts the first line out of view.
+    m_scrollRow = span < rows() ? span : 0;
+    m_editor.scrollLines(a - m_editor.firstVisibleLine() - m_scrollRow);
 }
 
 } // namespace vellora

@@ -50,6 +50,8 @@ private slots:
     void dragInSingleSentenceModeStartsAtTheNewPlace_data();
     void dragInSingleSentenceModeStartsAtTheNewPlace();
     void nextWhilePausedDropsPausedSpeech();
+    void sentenceTallerThanViewShowsFromItsFirstLine_data();
+    void sentenceTallerThanViewShowsFromItsFirstLine();
 };
 
 void TestReadingPosition::nextOnLastSentenceDoesNothing()
@@ -522,6 +524,42 @@ void TestReadingPosition::nextWhilePausedDropsPausedSpeech()
     rig.clock.runUntilIdle();
     QCOMPARE(rig.sentencesSpoken(),
              (QStringList{QStringLiteral("一。"), QStringLiteral("二。"), QStringLiteral("三。")}));
+}
+
+void TestReadingPosition::sentenceTallerThanViewShowsFromItsFirstLine_data()
+{
+    // Forty lines, ten rows visible; the sentence covers lines a … a + 15.
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<bool>("jump"); // the menu "跳到当前朗读位置" instead of following
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("line");
+    QTest::newRow("at bottom, starts below the view") << QStringLiteral("自") << false << 0 << 12;
+    QTest::newRow("at bottom, starts in the view") << QStringLiteral("自") << false << 0 << 5;
+    QTest::newRow("centre") << QStringLiteral("真") << false << 0 << 12;
+    QTest::newRow("jump") << QStringLiteral("自") << true << 30 << 12;
+}
+
+void TestReadingPosition::sentenceTallerThanViewShowsFromItsFirstLine()
+{
+    QFETCH(QString, style);
+    QFETCH(bool, jump);
+    QFETCH(int, top);
+    QFETCH(int, line);
+    ReadingRig rig;
+    rig.settings.setInMemory(QStringLiteral("被朗读文本自动居中位置显示"), style);
+    const QString text = lines(40);
+    rig.setText(text);
+    rig.editor.setViewport(100, 10);
+    rig.editor.setFirstVisibleLine(top);
+    const int start = int(text.indexOf(QStringLiteral("第%1行").arg(line)));
+    const int end = int(text.indexOf(QStringLiteral("第%1行").arg(line + 15)));
+    rig.reading->progress().setValue(start);
+    rig.editor.select(start, end - start);
+    if (jump)
+        rig.reading->jumpToReadingPosition();
+    else
+        rig.reading->followReading();
+    QCOMPARE(rig.editor.firstVisibleLine(), line);
 }
 
 QTEST_GUILESS_MAIN(TestReadingPosition)
