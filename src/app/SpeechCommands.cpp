@@ -26,6 +26,10 @@ bool isSpeechCommand(int argc, char *argv[])
             return false;
         if (argument == "--say" || argument.startsWith("--say=") || argument == "--list-voices")
             speech = true;
+        // The value of an option is no option of its own ("--say -h" speaks "-h").
+        if (argument == "--say" || argument == "--voice" || argument == "--rate" || argument == "--volume"
+            || argument == "--wav")
+            ++i;
     }
     return speech;
 }

@@ -1,3 +1,4 @@
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -10,6 +11,7 @@ private slots:
     void listsVoicesMandarinFirst();
     void writesWave();
     void speaksThroughTheSoundCard();
+    void textThatLooksLikeAnOptionIsSpoken();
     void rejectsBadArguments_data();
     void rejectsBadArguments();
 
@@ -67,6 +69,16 @@ void TestSpeechCommands::speaksThroughTheSoundCard()
     const Result result = run({QStringLiteral("--say"), QStringLiteral("好")});
     QCOMPARE(result.status, 0);
     QVERIFY(result.err.isEmpty());
+}
+
+void TestSpeechCommands::textThatLooksLikeAnOptionIsSpoken()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dash.wav"));
+    const Result result = run({QStringLiteral("--say"), QStringLiteral("-h"), QStringLiteral("--wav"), path});
+    QCOMPARE(result.status, 0);
+    QVERIFY(result.err.isEmpty());
+    QVERIFY(QFileInfo(path).size() > 46);
 }
 
 void TestSpeechCommands::rejectsBadArguments_data()
