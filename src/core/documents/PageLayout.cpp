@@ -57,8 +57,13 @@ QList<qsizetype> PageLayout::split(QByteArrayView text, qsizetype threshold)
             bounds.append(length);
             break;
         }
-        if (cut < 0)
+        if (cut < 0) {
             cut = characterBoundary(text, last, offset);
+            // Never between the "\r" and "\n" of one line break: the page would end in a
+            // lone "\r" and an edit of it would write the break twice.
+            if (cut > last + 1 && cut < length && text[cut] == '\n' && text[cut - 1] == '\r')
+                --cut;
+        }
         if (cut >= length) {
             bounds.append(length);
             break;

@@ -63,6 +63,10 @@ void PageLayoutTest::splitsAtLineBreaks_data()
     QTest::newRow("long line, ASCII") << QByteArray(10, 'x') << qsizetype(3) << Bounds{0, 3, 6, 10};
     QTest::newRow("long line, two-byte characters")
         << QByteArray("\xD6\xD0").repeated(6) << qsizetype(3) << Bounds{0, 4, 8, 12};
+    // The break just before the offset is followed by a long line: the cut keeps its
+    // "\r\n" together.
+    QTest::newRow("long line after a CRLF at the offset")
+        << QByteArray("abc\r\n") + QByteArray(10, 'x') << qsizetype(4) << Bounds{0, 3, 7, 15};
     QTest::newRow("long line, four-byte characters")
         << QByteArray("\x95\x32\x82\x36").repeated(4) << qsizetype(5) << Bounds{0, 8, 16};
 }
