@@ -36,8 +36,8 @@ struct FakeRolePage final : RoleVoiceTarget {
     void setSelectedRoleVolume(int v) override { volume = v; }
 };
 
-const QStringList ThreeVoices{QStringLiteral("English (America)"), QStringLiteral("Chinese Mandarin (中文普通话)"),
-                              QStringLiteral("English (Great Britain)")};
+const QStringList ThreeVoices{QStringLiteral("English - America"), QStringLiteral("Chinese Mandarin 中文普通话"),
+                              QStringLiteral("English - Great Britain")};
 
 struct Fixture {
     QTemporaryDir dir;
@@ -150,8 +150,8 @@ void VoicesTest::choosingAVoice()
     QCOMPARE(f.panel.box().current, 2);
     QCOMPARE(f.stored(QStringLiteral("音库")), QStringLiteral("2"));
     QCOMPARE(focus.count(), 1);
-    QCOMPARE(status.last().at(0).toString(), QStringLiteral("  语音库：English (Great Britain)"));
-    QCOMPARE(f.voice.readingVoiceName(), QStringLiteral("English (Great Britain)"));
+    QCOMPARE(status.last().at(0).toString(), QStringLiteral("  语音库：English - Great Britain"));
+    QCOMPARE(f.voice.readingVoiceName(), QStringLiteral("English - Great Britain"));
 }
 
 void VoicesTest::choosingOnTheRolePage()
@@ -265,7 +265,7 @@ void VoicesTest::storedVoiceBeyondTheList()
     f.main.clearCalls();
     f.voice.apply();
     QVERIFY(f.main.callsOf(FakeSpeechCall::SelectVoice).isEmpty());
-    QCOMPARE(f.main.currentVoice(), QStringLiteral("Chinese Mandarin (中文普通话)")); // the engine's own pick
+    QCOMPARE(f.main.currentVoice(), QStringLiteral("Chinese Mandarin 中文普通话")); // the engine's own pick
     QVERIFY(f.voice.readingVoiceName().isEmpty());
 }
 

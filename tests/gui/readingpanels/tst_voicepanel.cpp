@@ -29,8 +29,8 @@ struct RecordingNotifier final : UserNotifier {
     void openUrl(const QString &url) override { urls << url; }
 };
 
-const QStringList Voices{QStringLiteral("Chinese Mandarin (中文普通话)"), QStringLiteral("English (America)"),
-                         QStringLiteral("English (Great Britain)")};
+const QStringList Voices{QStringLiteral("Chinese Mandarin 中文普通话"), QStringLiteral("English - America"),
+                         QStringLiteral("English - Great Britain")};
 
 struct Fixture {
     QTemporaryDir dir;
@@ -144,7 +144,7 @@ void VoicePanelTest::choosingAVoiceWithTheKeyboard()
     QTest::keyClick(box, Qt::Key_Down);
     QCOMPARE(box->currentIndex(), 1);
     QCOMPARE(f.store.read(QStringLiteral("音库")), QStringLiteral("1"));
-    QCOMPARE(status.last().at(0).toString(), QStringLiteral("  语音库：English (America)"));
+    QCOMPARE(status.last().at(0).toString(), QStringLiteral("  语音库：English - America"));
 }
 
 void VoicePanelTest::refreshWithoutVoicesShowsTheMessage()
