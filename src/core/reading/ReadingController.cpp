@@ -66,12 +66,12 @@ void ReadingController::showStatus(const QString &text)
 
 int ReadingController::runLimit() const
 {
-    return mode() == ReadMode::SelectionOnly ? m_state.selectionEnd : m_editor.textLength();
+    return m_state.selectionRun ? m_state.selectionEnd : m_editor.textLength();
 }
 
 ChunkEnd ReadingController::runEndRule() const
 {
-    return mode() == ReadMode::SelectionOnly ? ChunkEnd::SelectionEnd : ChunkEnd::TextEnd;
+    return m_state.selectionRun ? ChunkEnd::SelectionEnd : ChunkEnd::TextEnd;
 }
 
 bool ReadingController::includeTail() const
@@ -144,6 +144,7 @@ void ReadingController::beginRun()
 void ReadingController::startNormal()
 {
     m_state.kind = ReadingKind::Normal;
+    m_state.selectionRun = mode() == ReadMode::SelectionOnly;
     // An empty count box means once, in every mode (read as a number it would be 0,
     // without end).
     m_modes.fillEmptyRepeat();
@@ -211,7 +212,7 @@ void ReadingController::speakNextSentence()
             followReading();
             return;
         }
-        if (mode() == ReadMode::SelectionOnly) {
+        if (m_state.selectionRun) {
             m_progress.setValue(m_state.selectionEnd);
         } else {
             m_progress.setValue(m_progress.maximum());
@@ -279,9 +280,10 @@ void ReadingController::positionNextSentence()
     }
     // The sentence at the reading position has been read when it is the one last
     // positioned; after a drag of the bar, a new text or the end of a run nothing has
-    // been read there yet, and the sentence at the position is the one wanted.
+    // been read there yet (nor when the last one was the empty sentence that closes a
+    // selection), and the sentence at the position is the one wanted.
     const int value = m_progress.value();
-    const bool readAtValue = m_state.currentValid && m_state.currentStart == value;
+    const bool readAtValue = m_state.currentValid && m_state.currentStart == value && m_state.currentLength > 0;
     m_walker.cutAt(m_editor, value, runLimit(), runEndRule());
     m_state.sentenceIndex = 0;
     const int passes = m_passesEnded;
@@ -387,6 +389,7 @@ void ReadingController::stopReading()
     if (m_state.passMarker != PassMarker::Stopping) {
         m_repeatTimer->stop();
         m_state.passCount = 0;
+        m_state.selectionRun = false;
         unhighlightSentence();
         m_panel.showSpeaking(false);
         if (m_progress.atEnd()) {
@@ -482,6 +485,7 @@ void ReadingController::resetForNewDocument()
         stopReading();
     unhighlightSentence();
     m_progress.reset(0);
+    m_state.selectionRun = false;
     m_state.sentenceIndex = 0;
     m_state.currentStart = 0;
     m_state.currentLength = 0;

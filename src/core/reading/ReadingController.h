@@ -99,6 +99,8 @@ public:
     bool repeatTimerArmed() const;
     // Reading, or waiting between two passes of the run (start key enabled, 重复朗读时钟 armed).
     bool runInProgress() const { return m_state.reading || repeatTimerArmed(); }
+    // Where the run ends: the selection's end in a run of "只朗读选中文本", else the text's end.
+    int runLimit() const;
 
     // Status-line text, with the two leading blanks of the status line.
     void showStatus(const QString &text);
@@ -111,7 +113,6 @@ signals:
 private:
     // StartReading's steps after a pending repeat is dealt with.
     void beginRun();
-    int runLimit() const;
     ChunkEnd runEndRule() const;
     void setReading(bool reading);
     void setPaused(bool paused);

@@ -48,8 +48,10 @@ void ReadingNavigator::dropPendingRepeat()
 void ReadingNavigator::nextInRun()
 {
     const ReadingProgress &progress = m_reading.progress();
-    if (progress.value() + m_reading.state().currentLength == progress.maximum())
-        return; // the current sentence is the last of the text
+    // The current sentence is the last of the text, or of the selection being read.
+    const int end = progress.value() + m_reading.state().currentLength;
+    if (end == progress.maximum() || (m_reading.state().selectionRun && end >= m_reading.runLimit()))
+        return;
     if (m_reading.runInProgress()) {
         m_reading.stopInternally();
         m_restartPending = true;

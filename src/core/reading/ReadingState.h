@@ -30,6 +30,7 @@ struct ReadingState {
     int passCount = 0;       // passes finished in this run
     int cursorStart = 0;     // modes 2 and 3: where the run began
     int selectionEnd = 0;    // mode 3: where the selection ends
+    bool selectionRun = false; // a run of mode 3 began and has not really stopped: selectionEnd limits it
     double repeatPause = 0;  // seconds to wait before the next pass
     PassMarker passMarker = PassMarker::None;
     QString savedMode;       // mode index before a temporary switch, "" when none

@@ -52,6 +52,7 @@ private slots:
     void nextWhilePausedDropsPausedSpeech();
     void sentenceTallerThanViewShowsFromItsFirstLine_data();
     void sentenceTallerThanViewShowsFromItsFirstLine();
+    void stepsInSelectionOnlyMode();
 };
 
 void TestReadingPosition::nextOnLastSentenceDoesNothing()
@@ -560,6 +561,40 @@ void TestReadingPosition::sentenceTallerThanViewShowsFromItsFirstLine()
     else
         rig.reading->followReading();
     QCOMPARE(rig.editor.firstVisibleLine(), line);
+}
+
+void TestReadingPosition::stepsInSelectionOnlyMode()
+{
+    ReadingRig rig;
+    ReadingNavigator navigator(*rig.reading);
+    rig.setMode(ReadMode::SelectionOnly);
+    rig.setText(QStringLiteral("一。二。三。四。"));
+
+    // No selection run yet: the steps walk the whole text, as in the other modes.
+    for (const QString &expected : {QStringLiteral("一。"), QStringLiteral("二。"), QStringLiteral("三。")}) {
+        navigator.nextSentence();
+        QCOMPARE(rig.editor.highlightedText(), expected);
+    }
+    QCOMPARE(rig.documentsEnded, 0);
+
+    // While the selection 「二。三。」 is read, the last selected sentence is the last step.
+    rig.editor.select(2, 4);
+    rig.reading->startReading();
+    rig.clock.advance(101);
+    QCOMPARE(rig.editor.highlightedText(), QStringLiteral("三。"));
+    navigator.nextSentence();
+    QVERIFY(rig.reading->isReading()); // nothing happens, reading goes on
+    QVERIFY(!navigator.restartPending());
+    QCOMPARE(rig.editor.highlightedText(), QStringLiteral("三。"));
+    rig.clock.runUntilIdle();
+    QCOMPARE(rig.sentencesSpoken(), (QStringList{QStringLiteral("二。"), QStringLiteral("三。"), QString()}));
+    QCOMPARE(rig.documentsEnded, 1);
+
+    // After the run the steps go on from the selection's end over the whole text.
+    QCOMPARE(rig.panel.progressValue(), 6);
+    navigator.nextSentence();
+    QCOMPARE(rig.editor.highlightedText(), QStringLiteral("四。"));
+    QCOMPARE(rig.documentsEnded, 1);
 }
 
 QTEST_GUILESS_MAIN(TestReadingPosition)
