@@ -5,6 +5,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QTabWidget>
 
 namespace vellora {
@@ -57,6 +58,9 @@ QString MainReadingPanel::caption() const
 void MainReadingPanel::setCaption(const QString &text)
 {
     m_window.setWindowTitle(text);
+    // Skins draw their own title label instead of the window frame.
+    if (auto *title = m_window.findChild<QLabel *>(QStringLiteral("透明标签1")))
+        title->setText(text);
 }
 
 QString MainReadingPanel::clipboardText() const

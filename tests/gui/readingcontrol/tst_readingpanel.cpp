@@ -39,6 +39,7 @@ private slots:
     void scrollSettingsWriteKeysAndMirrorMenu();
     void doubleClickReadsFromCaretAndRightClickMenuFollowsReading();
     void selectionHiddenOnlyWhileEditorLacksFocus();
+    void noticeCaptionAlsoOnSkinTitleLabel();
 };
 
 namespace {
@@ -327,6 +328,21 @@ void TestReadingPanel::selectionHiddenOnlyWhileEditorLacksFocus()
     rig.find<QPushButton>(QStringLiteral("朗读播放键"))->setFocus();
     QTRY_VERIFY(!editor->hasFocus());
     QVERIFY(!selectionVisible());
+}
+
+void TestReadingPanel::noticeCaptionAlsoOnSkinTitleLabel()
+{
+    Rig rig;
+    auto *title = new QLabel(QStringLiteral("Vellora 5.9"), &rig.window);
+    title->setObjectName(QStringLiteral("透明标签1"));
+    rig.window.editor()->setPlainText(QStringLiteral("你好。"));
+    rig.ui->resetProgress();
+    rig.find<QComboBox>(QStringLiteral("朗读模式组合框"))->setCurrentIndex(3);
+    emit rig.find<QComboBox>(QStringLiteral("朗读模式组合框"))->activated(3);
+    QTest::mouseClick(rig.find<QPushButton>(QStringLiteral("朗读播放键")), Qt::LeftButton);
+    const QString notice = QString::fromUtf8(ReadingController::NoSelectionNotice);
+    QCOMPARE(rig.window.windowTitle(), notice);
+    QCOMPARE(title->text(), notice);
 }
 
 QTEST_MAIN(TestReadingPanel)
