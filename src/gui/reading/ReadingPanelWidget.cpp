@@ -2,6 +2,7 @@
 
 #include "core/reading/ReadMode.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -59,6 +60,7 @@ ReadingPanelWidget::ReadingPanelWidget(QWidget *parent) : QWidget(parent)
     for (int i = 0; i < ReadModeCount; ++i)
         m_mode->addItem(readModeText(ReadMode(i)));
     m_mode->installEventFilter(this);
+    m_mode->view()->installEventFilter(this);
     layout->addWidget(m_mode);
 
     m_repeat = new QLineEdit(this);
@@ -159,6 +161,8 @@ bool ReadingPanelWidget::eventFilter(QObject *watched, QEvent *event)
         const QString hint = hintFor(watched);
         if (!hint.isEmpty())
             emit statusMessage(QStringLiteral("  ") + hint);
+    } else if (event->type() == QEvent::Hide && watched == m_mode->view()) {
+        emit modeListClosed();
     } else if (event->type() == QEvent::MouseMove && watched == m_progress) {
         // Moves while dragging belong to the drag; a restart waits for the drag's end.
         if (static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton)

@@ -35,6 +35,8 @@ signals:
     void nextSentencePressed();
     void previousSentencePressed();
     void modeChosen(int index);
+    // The mode box's drop-down list closed, with or without a choice.
+    void modeListClosed();
     void repeatEdited(const QString &text);
     void repeatEditingFinished();
     // The user moved the progress bar to value.

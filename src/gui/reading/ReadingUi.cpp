@@ -44,12 +44,17 @@ ReadingUi::ReadingUi(MainWindow &window, Settings &settings, const PauseSymbolTa
     connect(m_panel, &ReadingPanelWidget::startPressed, reading, &ReadingController::startReading);
     connect(m_panel, &ReadingPanelWidget::pausePressed, reading, &ReadingController::togglePause);
     connect(m_panel, &ReadingPanelWidget::stopPressed, reading, &ReadingController::stopReading);
-    connect(m_panel, &ReadingPanelWidget::modeChosen, reading, [reading, &window](int index) {
-        reading->modes().choose(index);
-        // The focus goes on to the voice-refresh key, as after a voice choice.
+    // After a choice, and whenever the list closes, the focus goes on to the
+    // voice-refresh key, as after a voice choice.
+    const auto focusRefreshKey = [&window] {
         if (auto *refresh = window.findChild<QWidget *>(QStringLiteral("刷新语音库键")))
             refresh->setFocus();
+    };
+    connect(m_panel, &ReadingPanelWidget::modeChosen, reading, [reading, focusRefreshKey](int index) {
+        reading->modes().choose(index);
+        focusRefreshKey();
     });
+    connect(m_panel, &ReadingPanelWidget::modeListClosed, this, focusRefreshKey);
     connect(m_panel, &ReadingPanelWidget::repeatEdited, reading,
             [reading](const QString &text) { reading->modes().editRepeatText(text); });
     connect(m_panel, &ReadingPanelWidget::repeatEditingFinished, reading,

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -40,6 +41,7 @@ private slots:
     void doubleClickReadsFromCaretAndRightClickMenuFollowsReading();
     void selectionHiddenOnlyWhileEditorLacksFocus();
     void noticeCaptionAlsoOnSkinTitleLabel();
+    void closingModeListFocusesRefreshKey();
 };
 
 namespace {
@@ -343,6 +345,23 @@ void TestReadingPanel::noticeCaptionAlsoOnSkinTitleLabel()
     const QString notice = QString::fromUtf8(ReadingController::NoSelectionNotice);
     QCOMPARE(rig.window.windowTitle(), notice);
     QCOMPARE(title->text(), notice);
+}
+
+void TestReadingPanel::closingModeListFocusesRefreshKey()
+{
+    Rig rig;
+    auto *refresh = new QPushButton(QStringLiteral("刷新语音库"), rig.ui->panel());
+    refresh->setObjectName(QStringLiteral("刷新语音库键"));
+    refresh->show();
+    rig.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&rig.window));
+    auto *mode = rig.find<QComboBox>(QStringLiteral("朗读模式组合框"));
+    mode->setFocus();
+    mode->showPopup();
+    QTRY_VERIFY(mode->view()->isVisible());
+    mode->hidePopup(); // closed without a choice
+    QTRY_VERIFY(refresh->hasFocus());
+    QCOMPARE(rig.settings.text(QStringLiteral("朗读模式")), QStringLiteral("0"));
 }
 
 QTEST_MAIN(TestReadingPanel)
