@@ -412,6 +412,10 @@ void ReadingController::stopReading()
     if (m_hooks.saveReadingList)
         m_hooks.saveReadingList();
     followReading();
+    // The status line told the pass being read; after a real stop it tells the
+    // selection again, though the selection itself did not change.
+    if (m_state.passMarker != PassMarker::Stopping)
+        showSelectionStatus();
 }
 
 void ReadingController::togglePause()

@@ -193,6 +193,8 @@ void TestReadingControl::repeatCount()
     QVERIFY(!rig.reading->isReading());
     QCOMPARE(rig.documentsEnded, 1); // the reading order runs once, after the last pass
     QCOMPARE(rig.reading->state().passCount, 0);
+    // After the stop the status line tells the selection (no pass in progress).
+    QCOMPARE(rig.panel.status(), QStringLiteral("  选中文本：3  文本位置：3 / 6 = 50%   第1行  当前文件名：  "));
 }
 
 void TestReadingControl::repeatWithoutEndGoesOnUntilStopped()

@@ -42,6 +42,7 @@ private slots:
     void selectionHiddenOnlyWhileEditorLacksFocus();
     void noticeCaptionAlsoOnSkinTitleLabel();
     void closingModeListFocusesRefreshKey();
+    void statusLineTellsPassOnlyWhileRepeatRuns();
 };
 
 namespace {
@@ -362,6 +363,23 @@ void TestReadingPanel::closingModeListFocusesRefreshKey()
     mode->hidePopup(); // closed without a choice
     QTRY_VERIFY(refresh->hasFocus());
     QCOMPARE(rig.settings.text(QStringLiteral("朗读模式")), QStringLiteral("0"));
+}
+
+void TestReadingPanel::statusLineTellsPassOnlyWhileRepeatRuns()
+{
+    Rig rig;
+    rig.settings.setInMemory(QStringLiteral("朗读次"), QStringLiteral("2"));
+    rig.ui->applySettings();
+    rig.window.editor()->setPlainText(QStringLiteral("一。二。"));
+    rig.ui->resetProgress();
+    QTest::mouseClick(rig.find<QPushButton>(QStringLiteral("朗读播放键")), Qt::LeftButton);
+    QVERIFY(rig.window.statusLabel()->text().startsWith(QStringLiteral("  正在朗读第：1 遍  选中文本：2")));
+    rig.clock.advance(201); // the second pass begins
+    QVERIFY(rig.window.statusLabel()->text().startsWith(QStringLiteral("  正在朗读第：2 遍  选中文本：2")));
+    rig.clock.runUntilIdle();
+    QVERIFY(!rig.ui->controller().isReading());
+    QCOMPARE(rig.window.statusLabel()->text(),
+             QStringLiteral("  选中文本：2  文本位置：2 / 4 = 50%   第1行  当前文件名：  "));
 }
 
 QTEST_MAIN(TestReadingPanel)
