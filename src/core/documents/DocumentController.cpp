@@ -206,7 +206,9 @@ bool DocumentController::saveDocument()
             m_document.pageDigest.clear();
             PageLayout::splice(m_document.wholeText, m_document.pageStart, m_document.pageLength,
                                EditorText::toDocumentBytes(shown));
-            // The page is shown afresh; the reading position stays where it was.
+            // The page is shown afresh; the reading position stays where it was. The edit
+            // counts as unsaved until the write below succeeds.
+            m_document.pageEditsKept = true;
             m_document.storedPosition = QString::number(callHook(m_hooks.progressValue));
             m_pageView.splitAndShowAfterSave();
         }

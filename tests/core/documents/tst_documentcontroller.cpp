@@ -117,6 +117,7 @@ private slots:
     void droppingOneFileLoadsIt();
     void saveWithoutPathAsksForOne();
     void saveAsWritesTheNewFile();
+    void failedWriteLeavesOldFileIntact_data();
     void failedWriteLeavesOldFileIntact();
     void importKeepsSmallTextInEditor();
     void importPagesLargeText();
@@ -658,13 +659,23 @@ void DocumentControllerTest::saveAsWritesTheNewFile()
     QCOMPARE(f.doc().fileName, QStringLiteral("copy.txt"));
 }
 
+void DocumentControllerTest::failedWriteLeavesOldFileIntact_data()
+{
+    QTest::addColumn<bool>("paged");
+    QTest::newRow("whole text") << false;
+    QTest::newRow("edited page") << true;
+}
+
 void DocumentControllerTest::failedWriteLeavesOldFileIntact()
 {
+    QFETCH(bool, paged);
     const QString file = path("keep.txt");
-    writeAll(file, "old contents");
+    const QByteArray contents = paged ? threePageText() : QByteArray("old contents");
+    writeAll(file, contents);
     Fixture f;
     f.open(file);
-    f.view.setEditorText(QString(200000, u'x'));
+    QCOMPARE(f.doc().isPaged(), paged);
+    f.view.setEditorText(paged ? f.view.text + QStringLiteral("edit") : QString(200000, u'x'));
 
     // A file-size limit makes the write fail the way a full disk does.
     rlimit old{};
@@ -678,7 +689,7 @@ void DocumentControllerTest::failedWriteLeavesOldFileIntact()
     std::signal(SIGXFSZ, oldHandler);
 
     QVERIFY(!written);
-    QCOMPARE(readAll(file), QByteArray("old contents"));
+    QVERIFY(readAll(file) == contents);
     QVERIFY(f.view.status.startsWith(QStringLiteral("  保存失败：keep.txt")));
     QCOMPARE(f.view.fileKey, QStringLiteral("文件*"));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"keep.txt"});
