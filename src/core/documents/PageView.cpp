@@ -117,7 +117,15 @@ void PageView::pageButtonClicked(int slot)
     const int number = m_buttons.numbers[size_t(slot)];
     if (number == 0)
         return;
-    keepEditsOfShownPage();
+    if (keepEditsOfShownPage() && number > m_document.pageCount()) {
+        // The kept edit shortened the document and the page is gone: the current page is
+        // shown afresh, so that the editor shows wholeText again.
+        refreshButtons();
+        showPage();
+        showLabel();
+        showPageBox();
+        return;
+    }
     if (number > m_document.pageCount())
         return;
     callHook(m_hooks.unhighlightSentence);

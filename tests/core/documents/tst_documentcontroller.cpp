@@ -107,6 +107,7 @@ private slots:
     void editedPageIsSplicedBackOnSave();
     void editIsKeptWhenPageChangesUnsaved_data();
     void editIsKeptWhenPageChangesUnsaved();
+    void keptEditThatRemovesTheClickedPage();
     void automaticTurnKeepsReading_data();
     void automaticTurnKeepsReading();
     void pageShownByHandStopsReading();
@@ -516,6 +517,31 @@ void DocumentControllerTest::editIsKeptWhenPageChangesUnsaved()
     pages.goToPage(2);
     QCOMPARE(f.view.text, edited);
     QCOMPARE(f.view.fileKey, QStringLiteral("文件"));
+}
+
+// Page 2 cut down to one line merges with page 3: a click on the button of page 3
+// shows page 2 afresh, and a further edit of it is saved too.
+void DocumentControllerTest::keptEditThatRemovesTheClickedPage()
+{
+    const QByteArray original = threePageText();
+    writeAll(path("big.txt"), original);
+    Fixture f;
+    f.open(path("big.txt"));
+    PageView &pages = f.controller->pageView();
+    pages.nextPage();
+    const qsizetype start = f.doc().pageBounds[1];
+    const qsizetype end = f.doc().pageBounds[2];
+    f.view.setEditorText(QStringLiteral("\n短"));
+    pages.pageButtonClicked(2); // page 3
+    QCOMPARE(f.doc().pageCount(), 2);
+    QCOMPARE(f.doc().currentPage, 2);
+    QCOMPARE(f.view.text, EditorText::fromDocumentBytes(f.pageBytes(2)));
+    QCOMPARE(f.view.fileKey, QStringLiteral("文件*"));
+
+    f.view.setEditorText(QStringLiteral("又") + f.view.text);
+    QVERIFY(f.controller->saveDocument());
+    const QByteArray expected = original.first(start) + QByteArray("\xD3\xD6\r\n\xB6\xCC") + original.sliced(end);
+    QVERIFY(readAll(path("big.txt")) == expected);
 }
 
 void DocumentControllerTest::automaticTurnKeepsReading_data()
