@@ -10,7 +10,8 @@ void ReadingCommands::switchTemporarily(int index, bool withHandling)
 {
     // Stop first, so that the stop's own restoring of a saved mode cannot undo the
     // switch, and so the new run does not queue behind the sentence being spoken.
-    if (m_reading.isReading())
+    // A repeat waiting between passes belongs to the run too.
+    if (m_reading.runInProgress())
         m_reading.stopReading();
     m_reading.state().savedMode = QString::number(m_reading.modes().index());
     if (withHandling)

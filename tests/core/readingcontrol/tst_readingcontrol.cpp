@@ -54,6 +54,7 @@ private slots:
     void startBetweenPassesTakesTheRepeatsPlace();
     void temporaryModeThatCannotStartKeepsModeBefore_data();
     void temporaryModeThatCannotStartKeepsModeBefore();
+    void temporaryModeBetweenPassesEndsTheRunFirst();
     void emptyRepeatBoxReadsOnceInEveryMode_data();
     void emptyRepeatBoxReadsOnceInEveryMode();
 };
@@ -641,6 +642,27 @@ void TestReadingControl::temporaryModeThatCannotStartKeepsModeBefore()
     QCOMPARE(rig.reading->state().savedMode, QString());
     rig.clock.runUntilIdle();
     QCOMPARE(rig.spokenOn(rig.mainEngine, SpeechLabel::Notice).size(), 1);
+}
+
+void TestReadingControl::temporaryModeBetweenPassesEndsTheRunFirst()
+{
+    ReadingRig rig(symbolsWith(QStringLiteral("。"), QStringLiteral("2")));
+    rig.settings.setInMemory(QStringLiteral("只朗读选中文本次"), QStringLiteral("2"));
+    rig.setText(QStringLiteral("一。二。三。"));
+    rig.editor.select(0, 6);
+    rig.commands->readSelectionOnly(); // mode 3 for this run, twice
+    rig.clock.advance(3 * (100 + 2000) + 100); // three sentences with their pauses
+    QVERIFY(rig.reading->repeatTimerArmed()); // the pause of the last 「。」 before pass 2
+    QCOMPARE(rig.reading->state().passCount, 1);
+
+    rig.editor.select(4, 0);
+    rig.commands->readFromCursor();
+    QCOMPARE(rig.reading->state().passCount, 0); // a new run, counted afresh
+    QCOMPARE(rig.reading->state().savedMode, QStringLiteral("0"));
+    rig.clock.runUntilIdle();
+    QCOMPARE(rig.sentencesSpoken().mid(3), QStringList{QStringLiteral("三。")});
+    QCOMPARE(rig.reading->mode(), ReadMode::Normal); // the mode before both temporary runs
+    QCOMPARE(rig.settings.text(QStringLiteral("朗读模式")), QStringLiteral("0"));
 }
 
 QTEST_GUILESS_MAIN(TestReadingControl)
