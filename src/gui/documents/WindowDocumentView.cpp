@@ -21,9 +21,13 @@ void WindowDocumentView::setEditorText(const QString &text)
 QString WindowDocumentView::editorText() const
 {
     // The raw text keeps no-break spaces, which the plain-text form would turn into
-    // blanks; its paragraph separators are the line breaks.
+    // blanks; its paragraph separators are the line breaks, and so are the line
+    // separators Shift+Enter types (one position each, written back as "\r\n").
     QString text = m_window.editor()->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, u'\n');
+    for (QChar &c : text) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = u'\n';
+    }
     return text;
 }
 

@@ -92,6 +92,8 @@ private slots:
     void pageBarFollowsThePages();
     void pageBoxGoesOnEnter();
     void editorTextKeepsLineBreaksAndSpaces();
+    void typedLineBreaksAreSavedAsCrLf_data();
+    void typedLineBreaksAreSavedAsCrLf();
     void fileMenuShowsTheMark();
     void ctrlShortcutsInSkinnedStyle();
     void keyReleasesIgnoredInPlainStyle();
@@ -190,6 +192,29 @@ void DocumentWindowTest::editorTextKeepsLineBreaksAndSpaces()
     w.view.setEditorText(text);
     QCOMPARE(w.view.editorText(), text);
     QCOMPARE(w.window.editor()->document()->characterCount() - 1, text.size());
+}
+
+void DocumentWindowTest::typedLineBreaksAreSavedAsCrLf_data()
+{
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Enter") << int(Qt::NoModifier);
+    QTest::newRow("Shift+Enter") << int(Qt::ShiftModifier); // the editor's line separator
+}
+
+void DocumentWindowTest::typedLineBreaksAreSavedAsCrLf()
+{
+    QFETCH(int, modifiers);
+    const QString file = m_dir->filePath("a.txt");
+    writeAll(file, "ab");
+    Window w;
+    w.controller.openPath(file);
+    QTextCursor caret = w.window.editor()->textCursor();
+    caret.setPosition(1);
+    w.window.editor()->setTextCursor(caret);
+    QTest::keyClick(w.window.editor(), Qt::Key_Return, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(w.view.editorText(), QStringLiteral("a\nb"));
+    QVERIFY(w.controller.saveDocument());
+    QCOMPARE(readAll(file), QByteArray("a\r\nb"));
 }
 
 void DocumentWindowTest::fileMenuShowsTheMark()
