@@ -19,7 +19,8 @@ void linkReadingAndDocuments(ReadingController &reading, ReadingNavigator &navig
     hooks.turnToPreviousPage = [&docs] { docs.pageView().previousPage(); };
 
     DocumentHooks &back = docs.hooks();
-    back.isReading = [&reading] { return reading.isReading(); };
+    // Waiting between two passes counts: a page change or a new text must end that run too.
+    back.isReading = [&reading] { return reading.runInProgress(); };
     back.stopReading = [&reading] { reading.stopReading(); };
     back.startReading = [&reading] { reading.startReading(); };
     // Reading from the caret also runs on to the end of the document, so it goes on

@@ -89,6 +89,7 @@ class PageTurnReadingTest : public QObject {
     Q_OBJECT
 private slots:
     void readingContinuesOnTheNextPage();
+    void pageChangeBetweenPassesEndsTheRun();
     void readingFromTheCaretGoesOnAtThePageEnd();
 };
 
@@ -164,6 +165,42 @@ void PageTurnReadingTest::readingFromTheCaretGoesOnAtThePageEnd()
     for (const QString &text : spoken)
         QCOMPARE(text, QStringLiteral("今天天气很好。"));
     QVERIFY(reading.progress().value() > 0 && reading.progress().value() < 40);
+}
+
+// A sentence read twice waits its symbol's pause between the passes. Turning to another
+// page by hand in that wait ends the run: the second pass must not start on the new page.
+void PageTurnReadingTest::pageChangeBetweenPassesEndsTheRun()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("novel.txt");
+    {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(threePageText());
+    }
+    Rig rig;
+    rig.table.setUserEntries({{QStringLiteral("。"), QStringLiteral("1")}});
+    rig.docs->openPath(file);
+    rig.docs->pageView().goToPage(3);
+    QCOMPARE(rig.docs->document().currentPage, 3);
+    ReadingController &reading = rig.ui->controller();
+    reading.modes().choose(int(ReadMode::SingleSentence));
+    reading.modes().editRepeatText(QStringLiteral("2"));
+    reading.modes().finishRepeatEdit();
+    QCOMPARE(reading.modes().repeatCount(), 2);
+    reading.progress().setValue(17);
+    reading.startReading();
+    for (int step = 0; step < 40 && !reading.repeatTimerArmed(); ++step)
+        rig.clock.advance(100);
+    QVERIFY(reading.repeatTimerArmed());
+    QVERIFY(!reading.isReading());
+
+    const qsizetype spokenBefore = rig.mainEngine.spokenTexts().size();
+    rig.docs->pageView().previousPage();
+    QCOMPARE(rig.docs->document().currentPage, 2);
+    rig.clock.advance(5000);
+    QVERIFY(!reading.runInProgress());
+    QCOMPARE(rig.mainEngine.spokenTexts().size(), spokenBefore);
 }
 
 QTEST_MAIN(PageTurnReadingTest)
