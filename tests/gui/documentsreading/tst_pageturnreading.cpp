@@ -32,6 +32,12 @@ QByteArray threePageText()
     return EditorText::toDocumentBytes(QStringLiteral("今天天气很好。\n")).repeated(2500000 / 16);
 }
 
+bool writeThreePageFile(const QString &path)
+{
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(threePageText()) == threePageText().size();
+}
+
 // The reading control and the documents on one real window (offscreen), joined the
 // way the program joins them, with a fake engine and a hand-driven clock.
 struct Rig {
@@ -97,11 +103,7 @@ void PageTurnReadingTest::readingContinuesOnTheNextPage()
 {
     QTemporaryDir dir;
     const QString file = dir.filePath("novel.txt");
-    {
-        QFile out(file);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(threePageText());
-    }
+    QVERIFY(writeThreePageFile(file));
     Rig rig;
     // Page 1 ends after its last "今天天气很好。" line; begin two sentences before it.
     const QByteArray whole = threePageText();
@@ -138,11 +140,7 @@ void PageTurnReadingTest::readingFromTheCaretGoesOnAtThePageEnd()
 {
     QTemporaryDir dir;
     const QString file = dir.filePath("novel.txt");
-    {
-        QFile out(file);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(threePageText());
-    }
+    QVERIFY(writeThreePageFile(file));
     Rig rig;
     const QByteArray whole = threePageText();
     const QList<qsizetype> bounds = PageLayout::split(whole);
@@ -173,11 +171,7 @@ void PageTurnReadingTest::pageChangeBetweenPassesEndsTheRun()
 {
     QTemporaryDir dir;
     const QString file = dir.filePath("novel.txt");
-    {
-        QFile out(file);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(threePageText());
-    }
+    QVERIFY(writeThreePageFile(file));
     Rig rig;
     rig.table.setUserEntries({{QStringLiteral("。"), QStringLiteral("1")}});
     rig.docs->openPath(file);
