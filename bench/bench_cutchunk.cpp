@@ -1,4 +1,4 @@
-#include "core/reading/SentenceList.h"
+#include "core/reading/segmentation/SentenceList.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 // Time from StartReading to the first speak on a 1 MB text: only the first chunk
 // is cut, so the size of the text must not matter.
 #include "core/common/Timer.h"
-#include "core/reading/PauseSymbolTable.h"
-#include "core/reading/ReadingController.h"
-#include "core/reading/SpeechEngine.h"
+#include "core/reading/segmentation/PauseSymbolTable.h"
+#include "core/reading/control/ReadingController.h"
+#include "core/reading/speech/SpeechEngine.h"
 #include "core/shell/Settings.h"
 #include "core/shell/SettingsTable.h"
 #include "gui/reading/ReadingUi.h"

@@ -1,4 +1,5 @@
 #include "app/Application.h"
+#include "core/common/ProgramVersion.h"
 
 #include "app/DocumentsWiring.h"
 #include "app/PauseSymbolsWiring.h"
@@ -64,6 +65,7 @@ Application::Application(ShellEnvironment environment, QObject *parent)
     : QObject(parent), m_env(std::move(environment)), m_store(m_env.paths.iniFile()), m_settings(&m_store)
 {
     m_window = std::make_unique<MainWindow>();
+    m_window->follow(m_windowState);
     m_tray = std::make_unique<TrayIcon>();
     m_autostartMenu = std::make_unique<AutostartMenuAction>(m_window->autostartAction(), *m_env.autostart,
                                                              m_env.message);
@@ -122,7 +124,7 @@ void Application::startUp()
 
     // Caption and tray icon with its tip. Qt re-adds the icon itself when the tray
     // host restarts.
-    m_window->setWindowTitle(QStringLiteral("Vellora 5.9"));
+    m_windowState.setCaption(programTitle());
     m_tray->show();
 
     // Editor font and colours; task list and its timer.

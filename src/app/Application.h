@@ -4,6 +4,7 @@
 #include "core/shell/DataPaths.h"
 #include "core/shell/Settings.h"
 #include "core/shell/SettingsStore.h"
+#include "core/shell/WindowState.h"
 #include "gui/shell/AutostartMenuAction.h"
 
 #include <QObject>
@@ -59,6 +60,7 @@ public:
 
     const DataPaths &paths() const { return m_env.paths; }
     Settings &settings() { return m_settings; }
+    WindowState &windowState() { return m_windowState; }
     SettingsStore &store() { return m_store; }
     MainWindow *mainWindow() const { return m_window.get(); }
     TrayIcon *tray() const { return m_tray.get(); }
@@ -83,6 +85,7 @@ private:
     ShellEnvironment m_env;
     SettingsStore m_store;
     Settings m_settings;
+    WindowState m_windowState;
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<TrayIcon> m_tray;
     std::unique_ptr<DocumentsWiring> m_documents;

@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "core/common/ProgramVersion.h"
 
 namespace vellora {
 
@@ -11,7 +12,7 @@ CommandLine::CommandLine()
       m_read(QStringLiteral("read"), QStringLiteral("Open FILE and read it aloud at once."), QStringLiteral("FILE"))
 {
     m_parser.setApplicationDescription(
-        QStringLiteral("Vellora 5.9: reads Chinese and English text aloud with the system's speech voices.\n\n"
+        programTitle() + QStringLiteral(": reads Chinese and English text aloud with the system's speech voices.\n\n"
                        "Speech without a window:\n"
                        "  vellora --list-voices\n"
                        "  vellora --say TEXT [--voice D] [--rate R] [--volume V] [--wav OUT.wav]"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCommandLineOption>
+#include "core/common/ProgramVersion.h"
 #include <QCommandLineParser>
 #include <QStringList>
 
@@ -19,7 +20,7 @@ public:
     bool wantsHelp() const { return m_parser.isSet(m_help); }
     bool wantsVersion() const { return m_parser.isSet(m_version); }
     QString helpText() const { return m_parser.helpText(); }
-    static QString versionText() { return QStringLiteral("Vellora 5.9"); }
+    static QString versionText() { return programTitle(); }
     // The options of "--say" and "--list-voices", which run without a window; listed
     // here so that --help shows them with the others.
     static QList<QCommandLineOption> speechOptions();

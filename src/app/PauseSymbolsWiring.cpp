@@ -1,6 +1,6 @@
 #include "PauseSymbolsWiring.h"
 
-#include "core/reading/PauseSymbolEditorModel.h"
+#include "core/reading/segmentation/PauseSymbolEditorModel.h"
 #include "gui/reading/PauseSymbolEditor.h"
 #include "gui/shell/MainWindow.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/reading/PauseSymbolTable.h"
+#include "core/reading/segmentation/PauseSymbolTable.h"
 
 #include <memory>
 

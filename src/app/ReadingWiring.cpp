@@ -5,9 +5,9 @@
 #include "core/common/Timer.h"
 #include "core/documents/DocumentController.h"
 #include "core/documents/ReadingDocumentLink.h"
-#include "core/reading/ReadingController.h"
-#include "core/reading/ReadingNavigator.h"
-#include "core/reading/ReadingVoice.h"
+#include "core/reading/control/ReadingController.h"
+#include "core/reading/position/ReadingNavigator.h"
+#include "core/reading/voices/ReadingVoice.h"
 #include "gui/reading/ReadingUi.h"
 #include "gui/shell/TrayIcon.h"
 
@@ -29,10 +29,7 @@ ReadingController &ReadingWiring::controller()
 
 void ReadingWiring::connectVoices(VoiceWiring &voices)
 {
-    ReadingHooks &hooks = controller().hooks();
-    hooks.applyReadingVoice = [&voices] { voices.readingVoice().apply(); };
-    hooks.forgetAppliedVoices = [&voices] { voices.state().forgetAppliedNames(); };
-    hooks.readingVoiceName = [&voices] { return voices.readingVoice().readingVoiceName(); };
+    controller().setVoiceApplier(voices.applier());
 }
 
 void ReadingWiring::connectDocuments(DocumentsWiring &documents)

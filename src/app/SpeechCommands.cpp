@@ -2,7 +2,7 @@
 
 #include "app/CommandLine.h"
 
-#include "core/reading/SpeechMarkup.h"
+#include "core/reading/speech/SpeechMarkup.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/espeak/EspeakSpeech.h"
 

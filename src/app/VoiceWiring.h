@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/reading/VoiceSettings.h"
+#include "core/reading/voices/VoiceSettings.h"
 
 #include <memory>
 
@@ -14,6 +14,7 @@ class SpeechEngine;
 class UserNotifier;
 class VoicePanel;
 class VoicePanelModel;
+class VoiceApplier;
 
 // Puts the voice box, rate and volume sliders on the reading page and owns the
 // reading voice step (ApplyReadingVoice) with the names last applied to the engines.
@@ -28,6 +29,8 @@ public:
     ReadingVoice &readingVoice() { return *m_readingVoice; }
     VoiceState &state() { return m_state; }
     VoicePanel *panel() const { return m_panel; }
+    // The reading voice as reading sees it.
+    VoiceApplier &applier() { return *m_applier; }
 
     // ApplySettings: sliders from the stored rate and volume, the voices listed,
     // the stored voice chosen.
@@ -38,6 +41,7 @@ private:
     std::unique_ptr<MessageBoxNotifier> m_messageBox;
     std::unique_ptr<VoicePanelModel> m_model;
     std::unique_ptr<ReadingVoice> m_readingVoice;
+    std::unique_ptr<VoiceApplier> m_applier;
     VoicePanel *m_panel = nullptr; // owned by the reading page
 };
 

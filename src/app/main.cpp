@@ -1,8 +1,9 @@
 #include "app/Application.h"
+#include "core/common/ProgramVersion.h"
 #include "app/CommandLine.h"
 #include "app/DocumentsWiring.h"
 #include "app/SpeechCommands.h"
-#include "app/TerminationSignals.h"
+#include "platform/unix/TerminationSignals.h"
 #include "core/shell/DataPaths.h"
 
 #include <QApplication>
@@ -17,7 +18,7 @@ namespace {
 void nameApplication()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Vellora"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("5.9"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(ProgramVersion));
 }
 
 // Answers the commands that need no display; -1 when the window program should run.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/reading/ReadingEditor.h"
-#include "core/reading/ReadingPanel.h"
+#include "core/reading/control/ReadingEditor.h"
+#include "core/reading/control/ReadingPanel.h"
 
 #include <QList>
 #include <QPair>

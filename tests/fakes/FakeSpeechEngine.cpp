@@ -2,7 +2,7 @@
 
 #include "fakes/FakeClock.h"
 
-#include "core/reading/SpeechWaveWriter.h"
+#include "core/reading/speech/SpeechWaveWriter.h"
 
 #include <algorithm>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "core/common/Clock.h"
 #include "core/common/Timer.h"
-#include "core/reading/SpeechEngine.h"
+#include "core/reading/speech/SpeechEngine.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,5 @@
 #include "core/documents/DocumentCaption.h"
+#include "core/common/ProgramVersion.h"
 
 #include <QFileInfo>
 
@@ -6,21 +7,21 @@ namespace vellora {
 
 QString DocumentCaption::none()
 {
-    return QStringLiteral("Vellora 5.9");
+    return programTitle();
 }
 
 QString DocumentCaption::loaded(const QString &fileName)
 {
-    return QStringLiteral("Vellora 5.9  [ ") + fileName + QStringLiteral(" ]");
+    return programTitle() + QStringLiteral("  [ ") + fileName + QStringLiteral(" ]");
 }
 
 QString DocumentCaption::forFile(const QString &path, const QString &fileName)
 {
     if (!QFileInfo::exists(path))
-        return QStringLiteral("Vellora 5.9  [ 找不到文件：") + fileName + QStringLiteral(" ]");
+        return programTitle() + QStringLiteral("  [ 找不到文件：") + fileName + QStringLiteral(" ]");
     if (path.right(4).toLower() == QStringLiteral(".txt"))
         return loaded(fileName);
-    return QStringLiteral("Vellora 5.9  不支持非txt格式的文件  [ ") + fileName + QStringLiteral(" ]");
+    return programTitle() + QStringLiteral("  不支持非txt格式的文件  [ ") + fileName + QStringLiteral(" ]");
 }
 
 QString DocumentCaption::largeImport()

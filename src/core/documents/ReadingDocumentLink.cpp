@@ -1,8 +1,8 @@
 #include "core/documents/ReadingDocumentLink.h"
 
 #include "core/documents/DocumentController.h"
-#include "core/reading/ReadingController.h"
-#include "core/reading/ReadingNavigator.h"
+#include "core/reading/control/ReadingController.h"
+#include "core/reading/position/ReadingNavigator.h"
 
 namespace vellora {
 

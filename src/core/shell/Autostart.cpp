@@ -1,4 +1,5 @@
 #include "core/shell/Autostart.h"
+#include "core/common/ProgramVersion.h"
 
 namespace vellora {
 namespace {
@@ -45,12 +46,12 @@ QByteArray autostartDesktopFile(const QString &program, const QStringList &argum
         exec << quoteExecArgument(argument);
     const QString text = QStringLiteral("[Desktop Entry]\n"
                                         "Type=Application\n"
-                                        "Name=Vellora\n"
-                                        "Comment=Vellora 5.9\n"
+                                        "Name=%2\n"
+                                        "Comment=%3\n"
                                         "Exec=%1\n"
                                         "Terminal=false\n"
                                         "X-GNOME-Autostart-enabled=true\n")
-                             .arg(escapeValue(exec.join(u' ')));
+                             .arg(escapeValue(exec.join(u' ')), QString::fromLatin1(ProgramName), programTitle());
     return text.toUtf8();
 }
 

@@ -1,4 +1,5 @@
 #include "core/shell/FirstRunNotice.h"
+#include "core/common/ProgramVersion.h"
 
 #include <QStringList>
 
@@ -7,7 +8,7 @@ namespace vellora {
 QString firstRunNoticeText()
 {
     const QStringList paragraphs = {
-        QStringLiteral("欢迎使用 Vellora 5.9，感谢您选择本软件！"),
+        QStringLiteral("欢迎使用 ") + programTitle() + QStringLiteral("，感谢您选择本软件！"),
         QStringLiteral("请注意：本软件自身不带任何语音，它只是驱动系统中已经安装的语音引擎来朗读文本。"),
         QStringLiteral("在 Linux 上，本软件使用 espeak-ng 语音引擎及其语音库；没有安装语音库时，什么也读不出来。"),
         QStringLiteral("因此，朗读之前请先安装语音库。在 Debian 或 Ubuntu 上，可在终端中执行：sudo apt install espeak-ng-data"),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/reading/ReadingEditor.h"
+#include "core/reading/control/ReadingEditor.h"
 
 #include <QBrush>
 #include <QColor>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/reading/ReadingPanel.h"
+#include "core/reading/control/ReadingPanel.h"
 
 namespace vellora {
 

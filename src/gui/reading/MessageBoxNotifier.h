@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/reading/UserNotifier.h"
+#include "core/reading/voices/UserNotifier.h"
 
 class QWidget;
 

@@ -1,7 +1,7 @@
 #include "gui/reading/PauseSymbolEditor.h"
 
-#include "core/reading/HelpPages.h"
-#include "core/reading/PauseSymbolEditorModel.h"
+#include "core/reading/voices/HelpPages.h"
+#include "core/reading/segmentation/PauseSymbolEditorModel.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>

@@ -1,7 +1,7 @@
 #include "gui/reading/ReadingMenus.h"
 
-#include "core/reading/ReadingCommands.h"
-#include "core/reading/ReadingController.h"
+#include "core/reading/control/ReadingCommands.h"
+#include "core/reading/control/ReadingController.h"
 #include "core/shell/Settings.h"
 #include "gui/shell/MainWindow.h"
 

@@ -1,6 +1,6 @@
 #include "gui/reading/ReadingPanelWidget.h"
 
-#include "core/reading/ReadMode.h"
+#include "core/reading/control/ReadMode.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

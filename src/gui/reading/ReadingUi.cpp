@@ -1,8 +1,8 @@
 #include "gui/reading/ReadingUi.h"
 
-#include "core/reading/ReadingCommands.h"
-#include "core/reading/ReadingController.h"
-#include "core/reading/ReadingNavigator.h"
+#include "core/reading/control/ReadingCommands.h"
+#include "core/reading/control/ReadingController.h"
+#include "core/reading/position/ReadingNavigator.h"
 #include "core/shell/Settings.h"
 #include "gui/reading/EditorReadingView.h"
 #include "gui/reading/MainReadingPanel.h"

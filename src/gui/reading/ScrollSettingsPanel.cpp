@@ -1,6 +1,6 @@
 #include "gui/reading/ScrollSettingsPanel.h"
 
-#include "core/reading/ReadingScroller.h"
+#include "core/reading/position/ReadingScroller.h"
 
 #include <QAction>
 #include <QCheckBox>

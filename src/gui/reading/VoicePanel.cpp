@@ -1,7 +1,7 @@
 #include "gui/reading/VoicePanel.h"
 
-#include "core/reading/HelpPages.h"
-#include "core/reading/VoicePanelModel.h"
+#include "core/reading/voices/HelpPages.h"
+#include "core/reading/voices/VoicePanelModel.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include "core/common/ProgramVersion.h"
 #include <functional>
 
 class QAction;
@@ -18,7 +19,7 @@ public:
 
     static inline const QString EnableCaption = QStringLiteral("开机自动运行");
     static inline const QString DisableCaption = QStringLiteral("取消开机自动运行");
-    static inline const QString MessageTitle = QStringLiteral("Vellora 5.9 提示");
+    static inline const QString MessageTitle = programTitle() + QStringLiteral(" 提示");
 
     AutostartMenuAction(QAction *action, AutostartEntry &entry, MessageFunction message, QObject *parent = nullptr);
 

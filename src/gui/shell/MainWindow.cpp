@@ -1,5 +1,8 @@
 #include "gui/shell/MainWindow.h"
 
+#include "core/shell/WindowState.h"
+#include "core/common/ProgramVersion.h"
+
 #include "gui/shell/ProgramIcon.h"
 
 #include <QCloseEvent>
@@ -15,7 +18,7 @@ namespace vellora {
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
-    setWindowTitle(QStringLiteral("Vellora 5.9"));
+    setWindowTitle(programTitle());
     setWindowIcon(programIcon());
 
     m_fileMenu = menuBar()->addMenu(QStringLiteral("文件"));
@@ -92,6 +95,16 @@ void MainWindow::showEvent(QShowEvent *event)
 {
     fitToCurrentPage();
     QMainWindow::showEvent(event);
+}
+
+void MainWindow::follow(const WindowState &state)
+{
+    const auto showCaption = [this](const QString &caption) { setWindowTitle(caption); };
+    const auto showModified = [this, &state] { m_fileMenu->setTitle(state.fileKeyText()); };
+    showCaption(state.caption());
+    showModified();
+    connect(&state, &WindowState::captionChanged, this, showCaption);
+    connect(&state, &WindowState::documentModifiedChanged, this, showModified);
 }
 
 void MainWindow::moveExitActionsToEnd()

@@ -12,6 +12,8 @@ class QWidget;
 
 namespace vellora {
 
+class WindowState;
+
 // The main window's frame: menu bar, the five-page tab control 高级选择夹, the editor
 // panel 王朝图片框 with the editor 超级编辑框朗读, and the status line 透明状态标签.
 // Subsystems add their own controls into the pages and slots exposed here.
@@ -21,6 +23,9 @@ public:
     enum Page { ReadingPage = 0, RolePage = 1, TimedPage = 2, SettingsPage = 3, HelpPage = 4 };
 
     explicit MainWindow(QWidget *parent = nullptr);
+
+    // The caption and the File menu's modified mark follow state from now on.
+    void follow(const WindowState &state);
 
     QMenu *fileMenu() const { return m_fileMenu; }
     QMenu *readingMenu() const { return m_readingMenu; }

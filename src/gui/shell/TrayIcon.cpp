@@ -1,4 +1,5 @@
 #include "gui/shell/TrayIcon.h"
+#include "core/common/ProgramVersion.h"
 
 #include "gui/shell/ProgramIcon.h"
 
@@ -20,7 +21,7 @@ TrayIcon::TrayIcon(QObject *parent) : QObject(parent)
     connect(m_exit, &QAction::triggered, this, &TrayIcon::exitRequested);
 
     m_icon = new QSystemTrayIcon(programIcon(), this);
-    m_icon->setToolTip(QStringLiteral("Vellora 5.9"));
+    m_icon->setToolTip(programTitle());
     m_icon->setContextMenu(m_menu);
     connect(m_icon, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) { onActivated(reason); });

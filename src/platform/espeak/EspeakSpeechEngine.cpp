@@ -1,7 +1,7 @@
 #include "platform/espeak/EspeakSpeechEngine.h"
 
-#include "core/reading/SpeechMarkup.h"
-#include "core/reading/SpeechWaveWriter.h"
+#include "core/reading/speech/SpeechMarkup.h"
+#include "core/reading/speech/SpeechWaveWriter.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/SpeechStream.h"
 #include "platform/espeak/EspeakSynthesizer.h"

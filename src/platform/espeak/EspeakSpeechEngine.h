@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/reading/SpeechEngine.h"
+#include "core/reading/speech/SpeechEngine.h"
 #include "platform/espeak/EspeakUtterance.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "platform/espeak/EspeakUtterance.h"
 
-#include "core/reading/LatinRuns.h"
-#include "core/reading/SpeechMarkup.h"
+#include "core/reading/speech/LatinRuns.h"
+#include "core/reading/speech/SpeechMarkup.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/reading/PauseSymbolTable.h"
-#include "core/reading/ReadingCommands.h"
-#include "core/reading/ReadingController.h"
+#include "core/reading/segmentation/PauseSymbolTable.h"
+#include "core/reading/control/ReadingCommands.h"
+#include "core/reading/control/ReadingController.h"
 #include "core/shell/Settings.h"
 #include "core/shell/SettingsTable.h"
 #include "fakes/FakeClock.h"

@@ -501,9 +501,13 @@ void TestReadingControl::emptyRepeatBoxGetsOneBack()
 void TestReadingControl::specialVoicesChangeHowTextIsSpoken()
 {
     ReadingRig rig;
-    QString voice = QString::fromUtf8(SentenceSpeaker::SecondEngineVoice);
-    rig.reading->hooks().readingVoiceName = [&] { return voice; };
-    rig.reading->hooks().toTraditional = [](const QString &text) { return text + QStringLiteral("(繁)"); };
+    struct SpecialVoice : VoiceApplier {
+        QString voice = QString::fromUtf8(SentenceSpeaker::SecondEngineVoice);
+        QString readingVoiceName() const override { return voice; }
+        QString toTraditional(const QString &text) const override { return text + QStringLiteral("(繁)"); }
+    } special;
+    QString &voice = special.voice;
+    rig.reading->setVoiceApplier(special);
     rig.setText(QStringLiteral("你好\n吗。"));
     rig.reading->startReading();
     rig.clock.advance(1);

@@ -1,6 +1,6 @@
 #include "core/readingcontrol/ReadingRig.h"
-#include "core/reading/ReadingNavigator.h"
-#include "core/reading/SelectionStatus.h"
+#include "core/reading/position/ReadingNavigator.h"
+#include "core/reading/position/SelectionStatus.h"
 
 #include <QtTest>
 

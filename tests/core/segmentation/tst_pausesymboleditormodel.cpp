@@ -1,4 +1,4 @@
-#include "core/reading/PauseSymbolEditorModel.h"
+#include "core/reading/segmentation/PauseSymbolEditorModel.h"
 #include "core/shell/Settings.h"
 #include "core/shell/SettingsStore.h"
 

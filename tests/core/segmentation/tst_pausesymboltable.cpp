@@ -1,4 +1,4 @@
-#include "core/reading/PauseSymbolTable.h"
+#include "core/reading/segmentation/PauseSymbolTable.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "core/reading/LatinRuns.h"
+#include "core/reading/speech/LatinRuns.h"
 
 #include <QTest>
 

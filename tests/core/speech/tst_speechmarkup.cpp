@@ -1,4 +1,4 @@
-#include "core/reading/SpeechMarkup.h"
+#include "core/reading/speech/SpeechMarkup.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "core/reading/SpeechWaveWriter.h"
+#include "core/reading/speech/SpeechWaveWriter.h"
 
 #include <QFile>
 #include <QTemporaryDir>

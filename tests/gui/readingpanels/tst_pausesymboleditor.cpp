@@ -1,5 +1,5 @@
-#include "core/reading/HelpPages.h"
-#include "core/reading/PauseSymbolEditorModel.h"
+#include "core/reading/voices/HelpPages.h"
+#include "core/reading/segmentation/PauseSymbolEditorModel.h"
 #include "core/shell/Settings.h"
 #include "core/shell/SettingsStore.h"
 #include "gui/reading/PauseSymbolEditor.h"

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+
+namespace vellora {
+
+// What the reading control asks of other parts of the program. Each port is a narrow
+// interface whose default answers "nothing there", so reading never checks whether a
+// part exists; the program puts the real ones in (src/app), tests their fakes.
+// Notifications the other way are signals of ReadingController.
+
+// The document being read.
+class ReadingDocument {
+public:
+    virtual ~ReadingDocument() = default;
+    virtual QString fileName() const { return {}; }
+    virtual bool hasPath() const { return false; }
+    // The document's path was given but no file is there ("找不到文件").
+    virtual bool fileMissing() const { return false; }
+    // The reading-list category it was loaded from, "" when none.
+    virtual QString category() const { return {}; }
+    // Replaces the shown document with a new empty one (reading's own per-document
+    // reset is done by the reading control whether or not a document part exists).
+    virtual void startNewDocument() {}
+};
+
+// The page view of a large document.
+class PageTurner {
+public:
+    virtual ~PageTurner() = default;
+    // The page shown is not the last one.
+    virtual bool hasLaterPage() const { return false; }
+    // The automatic turn while reading: shows the next page; reading is told to go on
+    // (or to end) through ReadingController::pageTurned().
+    virtual void turnToNextPage() {}
+    // The page shown is page 2 or later.
+    virtual bool hasEarlierPage() const { return false; }
+    virtual void turnToPreviousPage() {}
+};
+
+// The reading voice: applied to the engines before each sentence and notice.
+class VoiceApplier {
+public:
+    virtual ~VoiceApplier() = default;
+    // ApplyReadingVoice: the stored voice, rate and volume onto the engine.
+    virtual void applyReadingVoice() {}
+    // Forget the names last applied, so the next application is made afresh.
+    virtual void forgetAppliedVoices() {}
+    virtual QString readingVoiceName() const { return {}; }
+    // Simplified to traditional Chinese, for the voice that needs it.
+    virtual QString toTraditional(const QString &text) const { return text; }
+};
+
+// Other windows that keep reading from starting.
+class ReadingGate {
+public:
+    virtual ~ReadingGate() = default;
+    // The sound-file generation window is open: starting to read does nothing.
+    virtual bool generationWindowOpen() const { return false; }
+};
+
+} // namespace vellora

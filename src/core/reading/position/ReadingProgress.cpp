@@ -1,0 +1,40 @@
+#include "core/reading/position/ReadingProgress.h"
+
+#include "core/reading/control/ReadingPanel.h"
+
+#include <algorithm>
+
+namespace vellora {
+
+void ReadingProgress::setValue(int value)
+{
+    value = std::clamp(value, 0, m_maximum);
+    if (value == m_value)
+        return;
+    m_value = value;
+    show();
+}
+
+void ReadingProgress::reset(int textLength)
+{
+    m_maximum = std::max(1, textLength);
+    m_value = 0;
+    show();
+}
+
+bool ReadingProgress::checkTextLength(int textLength)
+{
+    if (textLength == m_maximum)
+        return false;
+    const int kept = m_value;
+    reset(textLength);
+    setValue(kept);
+    return true;
+}
+
+void ReadingProgress::show()
+{
+    m_panel.showProgress(m_value, m_maximum);
+}
+
+} // namespace vellora

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/reading/speech/SpeechEngine.h"
+
+#include <QObject>
+
+namespace vellora {
+
+class VoiceApplier;
+
+// What a piece of reading speech is for; its end takes the next step of that kind.
+enum class SpeechPurpose {
+    Sentence,       // a sentence of continuous reading
+    SingleSentence, // the sentence of single-sentence reading
+    Notice,         // a spoken notice ("没有可朗读内容！", …)
+};
+
+// The *speak* step of reading, and the engines' end events turned into one signal
+// per purpose. Speech dropped by a stop never reports an end here.
+class SentenceSpeaker : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char *TraditionalVoice = "ScanSoft Sin-Ji_Full_22kHz";
+    static constexpr const char *SecondEngineVoice = "iFlyCathy_InterPhonic_CN10";
+
+    SentenceSpeaker(SpeechEngine &mainEngine, SpeechEngine &secondEngine, QObject *parent = nullptr);
+
+    // The reading voice's name and the simplified-to-traditional conversion come from here.
+    void setVoiceApplier(const VoiceApplier &voice) { m_voice = &voice; }
+
+    // Speaks text for purpose: converted to traditional characters for the one voice
+    // that needs it, line breaks removed, on the engine that the reading voice uses.
+    bool speak(const QString &text, SpeechPurpose purpose);
+
+    void stopAll();
+    void pauseAll();
+    void resumeAll();
+
+    SpeechEngine &mainEngine() const { return m_main; }
+    SpeechEngine &secondEngine() const { return m_second; }
+
+signals:
+    // The speech last given for purpose has been played to its end.
+    void finished(vellora::SpeechPurpose purpose);
+
+private:
+    void onNotified(SpeechLabel label, int eventId);
+    QString voiceName() const;
+
+    SpeechEngine &m_main;
+    SpeechEngine &m_second;
+    const VoiceApplier *m_voice;
+    bool m_awaitingStart = false;
+};
+
+} // namespace vellora
