@@ -64,16 +64,19 @@ struct ReadingRig {
         reading->modes().editRepeatText(count);
     }
 
-    // Texts given to the engines on one label, in order.
-    QStringList spokenOn(const FakeSpeechEngine &engine, SpeechLabel label) const
+    // Texts given to one engine for one purpose, in order.
+    QStringList spokenOn(const FakeSpeechEngine &engine, SpeechPurpose purpose) const
     {
+        const SpeechLabel label = purpose == SpeechPurpose::Sentence         ? SpeechLabel::Sentence
+                                  : purpose == SpeechPurpose::SingleSentence ? SpeechLabel::SingleSentence
+                                                                             : SpeechLabel::Notice;
         QStringList texts;
         for (const FakeSpeechCall &call : engine.calls())
             if (call.kind == FakeSpeechCall::Speak && call.result && call.label == label)
                 texts.append(call.text);
         return texts;
     }
-    QStringList sentencesSpoken() const { return spokenOn(mainEngine, SpeechLabel::Sentence); }
+    QStringList sentencesSpoken() const { return spokenOn(mainEngine, SpeechPurpose::Sentence); }
 };
 
 } // namespace vellora::test

@@ -275,7 +275,7 @@ void TestReadingControl::selectionOnlyWithoutSelectionSpeaksNotice()
     rig.clock.runUntilIdle();
     const QString notice = QString::fromUtf8(ReadingController::NoSelectionNotice);
     QCOMPARE(rig.panel.caption(), notice);
-    QCOMPARE(rig.spokenOn(rig.mainEngine, SpeechLabel::Notice), QStringList{notice});
+    QCOMPARE(rig.spokenOn(rig.mainEngine, SpeechPurpose::Notice), QStringList{notice});
     QVERIFY(rig.sentencesSpoken().isEmpty());
     QVERIFY(!rig.reading->isReading());
     QVERIFY(!rig.panel.speaking()); // the notice's end shows the idle picture
@@ -307,7 +307,7 @@ void TestReadingControl::emptyEditorSpeaksNotice()
     QCOMPARE(rig.panel.status(), QStringLiteral("  提示：你所要朗读的文件(或文本)是空白的！"));
     QVERIFY(rig.panel.speaking());
     rig.clock.runUntilIdle();
-    QCOMPARE(rig.spokenOn(rig.mainEngine, SpeechLabel::Notice), QStringList{words});
+    QCOMPARE(rig.spokenOn(rig.mainEngine, SpeechPurpose::Notice), QStringList{words});
     QVERIFY(!rig.panel.speaking());
     QVERIFY(!rig.reading->isReading());
 }
@@ -380,7 +380,7 @@ void TestReadingControl::singleSentenceModeStepsOneSentencePerStart()
         QVERIFY(rig.reading->isReading());
         rig.clock.runUntilIdle();
         expected << sentence;
-        QCOMPARE(rig.spokenOn(rig.mainEngine, SpeechLabel::SingleSentence), expected);
+        QCOMPARE(rig.spokenOn(rig.mainEngine, SpeechPurpose::SingleSentence), expected);
         QVERIFY(!rig.reading->isReading());
     }
     QVERIFY(rig.sentencesSpoken().isEmpty());
@@ -391,7 +391,7 @@ void TestReadingControl::singleSentenceModeStepsOneSentencePerStart()
     rig.clock.runUntilIdle();
     rig.reading->startReading();
     rig.clock.runUntilIdle();
-    QCOMPARE(rig.spokenOn(rig.mainEngine, SpeechLabel::SingleSentence).last(), QStringLiteral("一。"));
+    QCOMPARE(rig.spokenOn(rig.mainEngine, SpeechPurpose::SingleSentence).last(), QStringLiteral("一。"));
 }
 
 void TestReadingControl::singleSentenceRepeatSpeaksSameSentence()
@@ -401,11 +401,11 @@ void TestReadingControl::singleSentenceRepeatSpeaksSameSentence()
     rig.setText(QStringLiteral("一。二。"));
     rig.reading->startReading();
     rig.clock.runUntilIdle();
-    QCOMPARE(rig.spokenOn(rig.mainEngine, SpeechLabel::SingleSentence),
+    QCOMPARE(rig.spokenOn(rig.mainEngine, SpeechPurpose::SingleSentence),
              (QStringList{QStringLiteral("一。"), QStringLiteral("一。"), QStringLiteral("一。")}));
     rig.reading->startReading();
     rig.clock.runUntilIdle();
-    QCOMPARE(rig.spokenOn(rig.mainEngine, SpeechLabel::SingleSentence).mid(3),
+    QCOMPARE(rig.spokenOn(rig.mainEngine, SpeechPurpose::SingleSentence).mid(3),
              (QStringList{QStringLiteral("二。"), QStringLiteral("二。"), QStringLiteral("二。")}));
 }
 
@@ -511,7 +511,7 @@ void TestReadingControl::specialVoicesChangeHowTextIsSpoken()
     rig.setText(QStringLiteral("你好\n吗。"));
     rig.reading->startReading();
     rig.clock.advance(1);
-    QCOMPARE(rig.spokenOn(rig.secondEngine, SpeechLabel::Sentence), QStringList{QStringLiteral("你好吗。 ")});
+    QCOMPARE(rig.spokenOn(rig.secondEngine, SpeechPurpose::Sentence), QStringList{QStringLiteral("你好吗。 ")});
     QVERIFY(rig.sentencesSpoken().isEmpty());
     rig.reading->stopReading();
 
@@ -574,7 +574,7 @@ void TestReadingControl::startBetweenPassesTakesTheRepeatsPlace()
     QVERIFY(!rig.reading->repeatTimerArmed());
     QCOMPARE(rig.reading->state().passMarker, PassMarker::None);
     rig.clock.runUntilIdle();
-    QCOMPARE(rig.spokenOn(rig.mainEngine, SpeechLabel::SingleSentence),
+    QCOMPARE(rig.spokenOn(rig.mainEngine, SpeechPurpose::SingleSentence),
              (QStringList{QStringLiteral("一。"), QStringLiteral("一。")}));
     QVERIFY(!rig.reading->isReading());
     QCOMPARE(rig.documentsEnded, 1); // the second pass was the last
@@ -582,24 +582,24 @@ void TestReadingControl::startBetweenPassesTakesTheRepeatsPlace()
     // The next start goes on with the next sentence instead of repeating the old one.
     rig.reading->startReading();
     rig.clock.advance(1);
-    QCOMPARE(rig.spokenOn(rig.mainEngine, SpeechLabel::SingleSentence).last(), QStringLiteral("二。"));
+    QCOMPARE(rig.spokenOn(rig.mainEngine, SpeechPurpose::SingleSentence).last(), QStringLiteral("二。"));
 }
 
 void TestReadingControl::emptyRepeatBoxReadsOnceInEveryMode_data()
 {
     QTest::addColumn<int>("mode");
-    QTest::addColumn<SpeechLabel>("label");
+    QTest::addColumn<SpeechPurpose>("purpose");
     QTest::addColumn<QStringList>("spoken");
-    QTest::newRow("朗读") << int(ReadMode::Normal) << SpeechLabel::Sentence
+    QTest::newRow("朗读") << int(ReadMode::Normal) << SpeechPurpose::Sentence
                           << QStringList{QStringLiteral("一。"), QStringLiteral("二。")};
-    QTest::newRow("单句朗读") << int(ReadMode::SingleSentence) << SpeechLabel::SingleSentence
+    QTest::newRow("单句朗读") << int(ReadMode::SingleSentence) << SpeechPurpose::SingleSentence
                               << QStringList{QStringLiteral("一。")};
 }
 
 void TestReadingControl::emptyRepeatBoxReadsOnceInEveryMode()
 {
     QFETCH(int, mode);
-    QFETCH(SpeechLabel, label);
+    QFETCH(SpeechPurpose, purpose);
     QFETCH(QStringList, spoken);
     ReadingRig rig;
     rig.setMode(ReadMode(mode), QString()); // emptied, and started before the box was left
@@ -607,7 +607,7 @@ void TestReadingControl::emptyRepeatBoxReadsOnceInEveryMode()
     rig.reading->startReading();
     QCOMPARE(rig.panel.repeatText(), QStringLiteral("1"));
     rig.clock.advance(5000);
-    QCOMPARE(rig.spokenOn(rig.mainEngine, label), spoken);
+    QCOMPARE(rig.spokenOn(rig.mainEngine, purpose), spoken);
     QVERIFY(!rig.reading->isReading());
     QVERIFY(!rig.reading->repeatTimerArmed());
 }
@@ -645,7 +645,7 @@ void TestReadingControl::temporaryModeThatCannotStartKeepsModeBefore()
     QCOMPARE(rig.settings.text(QStringLiteral("朗读模式")), QStringLiteral("1"));
     QCOMPARE(rig.reading->state().savedMode, QString());
     rig.clock.runUntilIdle();
-    QCOMPARE(rig.spokenOn(rig.mainEngine, SpeechLabel::Notice).size(), 1);
+    QCOMPARE(rig.spokenOn(rig.mainEngine, SpeechPurpose::Notice).size(), 1);
 }
 
 void TestReadingControl::temporaryModeBetweenPassesEndsTheRunFirst()

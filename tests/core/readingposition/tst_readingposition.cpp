@@ -156,7 +156,7 @@ void TestReadingPosition::previousWhileIdleStepsBackSentenceBySentence()
     rig.clock.runUntilIdle();
     navigator.previousSentence();
     rig.clock.runUntilIdle();
-    QCOMPARE(rig.spokenOn(rig.mainEngine, SpeechLabel::SingleSentence),
+    QCOMPARE(rig.spokenOn(rig.mainEngine, SpeechPurpose::SingleSentence),
              (QStringList{QStringLiteral("二。"), QStringLiteral("一。")}));
 }
 
@@ -499,7 +499,7 @@ void TestReadingPosition::dragInSingleSentenceModeStartsAtTheNewPlace()
     QVERIFY(!navigator.dragRestartPending());
     rig.reading->startReading();
     rig.clock.advance(1);
-    QCOMPARE(rig.spokenOn(rig.mainEngine, SpeechLabel::SingleSentence).last(), QStringLiteral("四。"));
+    QCOMPARE(rig.spokenOn(rig.mainEngine, SpeechPurpose::SingleSentence).last(), QStringLiteral("四。"));
     QCOMPARE(rig.editor.highlightedText(), QStringLiteral("四。"));
 }
 
