@@ -4,7 +4,7 @@
 #include "app/VoiceWiring.h"
 #include "core/common/Timer.h"
 #include "core/documents/DocumentController.h"
-#include "core/documents/ReadingDocumentLink.h"
+#include "app/ReadingDocumentLink.h"
 #include "core/reading/control/ReadingController.h"
 #include "core/reading/position/ReadingNavigator.h"
 #include "core/reading/voices/ReadingVoice.h"
@@ -38,7 +38,7 @@ void ReadingWiring::connectDocuments(DocumentsWiring &documents)
     ReadingController &reading = controller();
     ReadingNavigator &navigator = m_ui->navigator();
 
-    linkReadingAndDocuments(reading, navigator, docs);
+    m_documentLink = std::make_unique<ReadingDocumentLink>(reading, navigator, docs);
 
     documents.setReadNow([&reading] {
         if (reading.mode() != ReadMode::Normal)

@@ -9,6 +9,7 @@ class MainWindow;
 class PauseSymbolTable;
 class QtTimerFactory;
 class ReadingController;
+class ReadingDocumentLink;
 class ReadingUi;
 class Settings;
 class SpeechEngine;
@@ -41,6 +42,7 @@ public:
 private:
     std::unique_ptr<QtTimerFactory> m_timers;
     std::unique_ptr<ReadingUi> m_ui;
+    std::unique_ptr<ReadingDocumentLink> m_documentLink;
 };
 
 } // namespace vellora

@@ -88,6 +88,8 @@ public:
     QString caption() const override { return m_caption; }
     void setCaption(const QString &text) override { m_caption = text; }
     QString clipboardText() const override { return m_clipboard; }
+    void showReadingPage() override { ++readingPageShown; }
+    int readingPageShown = 0;
 
     // --- test side ---
     bool startKeyEnabled() const { return !m_reading; }

@@ -13,8 +13,8 @@ struct DocumentHooks {
     // Reading control.
     std::function<bool()> isReading;
     std::function<void()> stopReading;
-    std::function<void()> startReading;
-    std::function<bool()> readModeIsContinuous; // a mode that reads on across pages: "朗读", "从光标位置开始朗读"
+    // The automatic page turn showed the next page: reading goes on there or ends.
+    std::function<void()> pageTurned;
     std::function<void()> unhighlightSentence;
     std::function<void()> resetReadingBookkeeping;
 

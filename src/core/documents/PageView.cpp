@@ -173,16 +173,7 @@ void PageView::turnPageAutomatically()
     m_automaticTurn = true;
     nextPage();
     m_automaticTurn = false;
-    if (callHook(m_hooks.isReading)) {
-        // A run that does not go on over the new page ends here; left as it was it would
-        // stay "reading" with nothing left to speak.
-        if (callHook(m_hooks.readModeIsContinuous))
-            callHook(m_hooks.startReading);
-        else
-            callHook(m_hooks.stopReading);
-    }
-    callHook(m_hooks.followReading);
-    callHook(m_hooks.clearPendingRestarts);
+    callHook(m_hooks.pageTurned);
     callHook(m_hooks.saveReadingList);
 }
 

@@ -69,3 +69,12 @@ QString MainReadingPanel::clipboardText() const
 }
 
 } // namespace vellora
+
+namespace vellora {
+
+void MainReadingPanel::showReadingPage()
+{
+    m_window.tabs()->setCurrentIndex(MainWindow::ReadingPage);
+}
+
+} // namespace vellora

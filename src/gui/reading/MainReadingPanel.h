@@ -24,6 +24,7 @@ public:
     QString caption() const override;
     void setCaption(const QString &text) override;
     QString clipboardText() const override;
+    void showReadingPage() override;
 
 private:
     MainWindow &m_window;

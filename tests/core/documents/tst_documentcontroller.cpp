@@ -54,8 +54,7 @@ struct Fixture {
     {
         hooks.isReading = [this] { return reading; };
         hooks.stopReading = [this] { calls << "stop"; reading = false; };
-        hooks.startReading = [this] { calls << "start"; reading = true; };
-        hooks.readModeIsContinuous = [] { return true; };
+        hooks.pageTurned = [this] { calls << "pageTurned"; };
         hooks.setProgressValue = [this](int v) { progressValues << v; };
         hooks.progressValue = [this] { return progressValues.isEmpty() ? 0 : progressValues.last(); };
         hooks.saveReadingList = [this] { calls << "saveList"; };
@@ -108,7 +107,6 @@ private slots:
     void editIsKeptWhenPageChangesUnsaved_data();
     void editIsKeptWhenPageChangesUnsaved();
     void keptEditThatRemovesTheClickedPage();
-    void automaticTurnKeepsReading_data();
     void automaticTurnKeepsReading();
     void pageShownByHandStopsReading();
     void modifiedMark();
@@ -544,23 +542,10 @@ void DocumentControllerTest::keptEditThatRemovesTheClickedPage()
     QVERIFY(readAll(path("big.txt")) == expected);
 }
 
-void DocumentControllerTest::automaticTurnKeepsReading_data()
-{
-    QTest::addColumn<bool>("readsOn");
-    QTest::addColumn<QStringList>("calls");
-    QTest::newRow("a mode that reads on") << true << QStringList{"start", "saveList"};
-    // Any other mode ends the run rather than leave it hanging.
-    QTest::newRow("a mode that does not") << false << QStringList{"stop", "saveList"};
-}
-
 void DocumentControllerTest::automaticTurnKeepsReading()
 {
-    QFETCH(bool, readsOn);
-    QFETCH(QStringList, calls);
     writeAll(path("big.txt"), threePageText());
     Fixture f;
-    f.hooks.readModeIsContinuous = [readsOn] { return readsOn; };
-    f.build();
     f.open(path("big.txt"));
     f.reading = true;
     f.calls.clear();
@@ -570,7 +555,8 @@ void DocumentControllerTest::automaticTurnKeepsReading()
     pages.turnPageAutomatically();
     QCOMPARE(f.doc().currentPage, 2);
     QCOMPARE(f.doc().storedPage, QStringLiteral("2"));
-    QCOMPARE(f.calls, calls);
+    // Reading is told, not stopped: whether it goes on is its own rule.
+    QCOMPARE(f.calls, (QStringList{"pageTurned", "saveList"}));
     QVERIFY(f.progressValues.isEmpty());
     QCOMPARE(f.view.text, EditorText::fromDocumentBytes(f.pageBytes(2)));
 }

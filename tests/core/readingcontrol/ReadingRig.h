@@ -47,7 +47,7 @@ struct ReadingRig {
         }
         reading = std::make_unique<ReadingController>(editor, panel, settings, table, mainEngine, secondEngine, clock);
         commands = std::make_unique<ReadingCommands>(*reading);
-        reading->hooks().endOfDocument = [this] { ++documentsEnded; };
+        QObject::connect(reading.get(), &ReadingController::documentFinished, [this] { ++documentsEnded; });
         reading->modes().loadFromSettings();
     }
 

@@ -57,6 +57,8 @@ private slots:
     void temporaryModeBetweenPassesEndsTheRunFirst();
     void emptyRepeatBoxReadsOnceInEveryMode_data();
     void emptyRepeatBoxReadsOnceInEveryMode();
+    void pageTurnedGoesOnOnlyInModesThatReadOn_data();
+    void pageTurnedGoesOnOnlyInModesThatReadOn();
 };
 
 void TestReadingControl::readsSentenceBySentenceWithHighlight()
@@ -670,4 +672,39 @@ void TestReadingControl::temporaryModeBetweenPassesEndsTheRunFirst()
 }
 
 QTEST_GUILESS_MAIN(TestReadingControl)
+void TestReadingControl::pageTurnedGoesOnOnlyInModesThatReadOn_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("readsOn");
+    QTest::newRow("朗读") << int(ReadMode::Normal) << true;
+    QTest::newRow("从光标位置开始朗读") << int(ReadMode::FromCursor) << true;
+    QTest::newRow("单句朗读") << int(ReadMode::SingleSentence) << false;
+    QTest::newRow("只朗读选中文本") << int(ReadMode::SelectionOnly) << false;
+}
+
+void TestReadingControl::pageTurnedGoesOnOnlyInModesThatReadOn()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, readsOn);
+    ReadingRig rig;
+    rig.setMode(ReadMode(mode));
+    rig.setText(QStringLiteral("一。二。"));
+    rig.editor.select(0, 2);
+    rig.reading->startReading();
+    rig.clock.advance(1);
+    QVERIFY(rig.reading->isReading());
+
+    // The page view put the next page into the editor.
+    rig.editor.setText(QStringLiteral("新页。"));
+    rig.reading->checkTextLength();
+    rig.editor.select(0, 0);
+    rig.reading->pageTurned();
+    rig.clock.advance(1);
+    QCOMPARE(rig.reading->isReading(), readsOn);
+    if (readsOn)
+        QCOMPARE(rig.editor.highlightedText(), QStringLiteral("新页。"));
+    else
+        QVERIFY(!rig.reading->runInProgress());
+}
+
 #include "tst_readingcontrol.moc"

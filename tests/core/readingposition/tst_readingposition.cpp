@@ -352,18 +352,29 @@ void TestReadingPosition::stepsCrossPages()
 {
     ReadingRig rig;
     ReadingNavigator navigator(*rig.reading);
-    int page = 2;
     QStringList calls;
-    ReadingHooks &hooks = rig.reading->hooks();
-    hooks.hasLaterPage = [&] { return page < 3; };
-    hooks.hasEarlierPage = [&] { return page >= 2; };
-    hooks.turnToNextPage = [&] { calls << QStringLiteral("next"); ++page; };
-    hooks.turnToPreviousPage = [&] {
-        calls << QStringLiteral("previous");
-        --page;
-        rig.editor.setText(QStringLiteral("上一页的文本。"));
-    };
-    hooks.saveReadingList = [&] { calls << QStringLiteral("save"); };
+    struct ThreePages : PageTurner {
+        ReadingRig &rig;
+        QStringList &calls;
+        int page = 2;
+        ThreePages(ReadingRig &r, QStringList &c) : rig(r), calls(c) {}
+        bool hasLaterPage() const override { return page < 3; }
+        bool hasEarlierPage() const override { return page >= 2; }
+        void turnToNextPage() override
+        {
+            calls << QStringLiteral("next");
+            ++page;
+        }
+        void turnToPreviousPage() override
+        {
+            calls << QStringLiteral("previous");
+            --page;
+            rig.editor.setText(QStringLiteral("上一页的文本。"));
+        }
+    } pages(rig, calls);
+    int &page = pages.page;
+    rig.reading->setPageTurner(pages);
+    QObject::connect(rig.reading.get(), &ReadingController::progressSettled, [&] { calls << QStringLiteral("save"); });
     rig.setText(QStringLiteral("一。二。"));
 
     // At the first position of page 2: back to the end of page 1.

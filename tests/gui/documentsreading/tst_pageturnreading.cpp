@@ -2,7 +2,7 @@
 
 #include "core/documents/DocumentController.h"
 #include "core/documents/EditorText.h"
-#include "core/documents/ReadingDocumentLink.h"
+#include "app/ReadingDocumentLink.h"
 #include "core/reading/segmentation/PauseSymbolTable.h"
 #include "core/reading/control/ReadingController.h"
 #include "core/reading/position/ReadingNavigator.h"
@@ -52,6 +52,7 @@ struct Rig {
     std::unique_ptr<WindowDocumentView> view;
     FakeDocumentDialogs dialogs;
     std::unique_ptr<DocumentController> docs;
+    std::unique_ptr<ReadingDocumentLink> link;
     int listSaves = 0;
     QString startPosition;
 
@@ -77,8 +78,8 @@ struct Rig {
 
     void join()
     {
-        linkReadingAndDocuments(ui->controller(), ui->navigator(), *docs);
-        ui->controller().hooks().saveReadingList = [this] { ++listSaves; };
+        link = std::make_unique<ReadingDocumentLink>(ui->controller(), ui->navigator(), *docs);
+        QObject::connect(&ui->controller(), &ReadingController::progressSettled, [this] { ++listSaves; });
         DocumentHooks &back = docs->hooks();
         back.saveReadingList = [this] { ++listSaves; };
         // The reading list's record: where reading stopped on page 1.

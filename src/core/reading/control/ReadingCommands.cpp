@@ -60,16 +60,14 @@ void ReadingCommands::readText(const QString &text)
 
 void ReadingCommands::readAsNewDocument(const QString &text)
 {
-    ReadingHooks &hooks = m_reading.hooks();
-    if (hooks.newDocument) {
-        hooks.newDocument();
-    } else {
-        if (m_reading.isReading())
-            m_reading.stopReading();
-        m_reading.resetForNewDocument();
-    }
-    if (m_reading.state().kind != ReadingKind::Normal && hooks.showReadingPage)
-        hooks.showReadingPage();
+    // The document part replaces the document when there is one; reading's own reset
+    // must happen either way.
+    if (m_reading.runInProgress())
+        m_reading.stopReading();
+    m_reading.document().startNewDocument();
+    m_reading.resetForNewDocument();
+    if (m_reading.state().kind != ReadingKind::Normal)
+        m_reading.panel().showReadingPage();
     if (m_reading.modes().mode() != ReadMode::Normal)
         m_reading.modes().choose(int(ReadMode::Normal));
     m_reading.editor().setText(text);

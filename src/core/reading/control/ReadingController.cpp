@@ -24,7 +24,10 @@ ReadingController::ReadingController(ReadingEditor &editor, ReadingPanel &panel,
       m_scroller(editor, settings),
       m_sentenceTimer(timers.createTimer()),
       m_repeatTimer(timers.createTimer()),
-      m_voice(&m_noVoice)
+      m_voice(&m_noVoice),
+      m_document(&m_noDocument),
+      m_pages(&m_noPages),
+      m_gate(&m_noGate)
 {
     m_sentenceTimer->setSingleShot(true);
     m_sentenceTimer->setCallback([this] { onSentenceTimer(); });
@@ -131,13 +134,12 @@ void ReadingController::beginRun()
         m_speaker.resumeAll();
     setPaused(false);
 
-    if (m_hooks.generationWindowOpen && m_hooks.generationWindowOpen())
+    if (m_gate->generationWindowOpen())
         return;
 
     if (m_editor.textLength() == 0) {
-        const QString fileName = m_hooks.documentFileName ? m_hooks.documentFileName() : QString();
-        const QString notFound = QLatin1String(Caption) + QStringLiteral("  [ 找不到文件：") + fileName + QStringLiteral(" ]");
-        speakNotice(m_panel.caption() == notFound ? notFound : QString());
+        const QString notFound = QLatin1String(Caption) + QStringLiteral("  [ 找不到文件：") + m_document->fileName() + QStringLiteral(" ]");
+        speakNotice(m_document->fileMissing() ? notFound : QString());
         return;
     }
     if (mode() == ReadMode::SelectionOnly && m_editor.selectionLength() == 0) {
@@ -178,9 +180,8 @@ void ReadingController::startNormal()
         checkTextLength();
     } else if (m_progress.value() == length && mode() == ReadMode::Normal) {
         // The last run reached the end: go on with the next page, or begin again.
-        if (m_hooks.hasLaterPage && m_hooks.hasLaterPage()) {
-            if (m_hooks.turnToNextPage)
-                m_hooks.turnToNextPage();
+        if (m_pages->hasLaterPage()) {
+            m_pages->turnToNextPage();
             return;
         }
         m_progress.setValue(0);
@@ -227,9 +228,8 @@ void ReadingController::speakNextSentence()
             m_progress.setValue(m_state.selectionEnd);
         } else {
             m_progress.setValue(m_progress.maximum());
-            if (m_hooks.hasLaterPage && m_hooks.hasLaterPage()) {
-                if (m_hooks.turnToNextPage)
-                    m_hooks.turnToNextPage();
+            if (m_pages->hasLaterPage()) {
+                m_pages->turnToNextPage();
                 return;
             }
         }
@@ -331,8 +331,7 @@ void ReadingController::endOfPass()
     const int count = m_modes.repeatCount();
     if (m_state.passCount >= count && count != 0) {
         stopReading();
-        if (m_hooks.endOfDocument)
-            m_hooks.endOfDocument();
+        emit documentFinished();
         return;
     }
 
@@ -420,8 +419,7 @@ void ReadingController::stopReading()
 
     m_panel.setRolePageEnabled(true);
     m_speaker.stopAll();
-    if (m_hooks.saveReadingList)
-        m_hooks.saveReadingList();
+    emit progressSettled();
     followReading();
     // The status line told the pass being read; after a real stop it tells the
     // selection again, though the selection itself did not change.
@@ -456,7 +454,7 @@ void ReadingController::speakNotice(const QString &text)
     if (!text.isEmpty()) {
         words = text;
         showStatus(text);
-    } else if (m_hooks.documentPathSet && m_hooks.documentPathSet()) {
+    } else if (m_document->hasPath()) {
         words = QStringLiteral("没有可朗读内容！");
     } else if (m_settings.flag(QStringLiteral("按某键朗读选中文本"))) {
         words = QStringLiteral("请先选中一段你希望朗读的文字，再按下") + m_settings.text(QStringLiteral("朗读选中文本热键")) +
@@ -509,6 +507,17 @@ void ReadingController::resetForNewDocument()
     emit newDocumentStarted();
 }
 
+void ReadingController::pageTurned()
+{
+    if (runInProgress()) {
+        if (mode() == ReadMode::Normal || mode() == ReadMode::FromCursor)
+            startReading();
+        else
+            stopReading();
+    }
+    followReading();
+}
+
 void ReadingController::followReading()
 {
     m_scroller.follow(m_progress.value(), m_editor.selectionLength());
@@ -526,8 +535,8 @@ void ReadingController::showSelectionStatus()
     facts.start = m_editor.selectionStart();
     facts.maximum = m_progress.maximum();
     facts.line = m_editor.lineOfPosition(facts.start);
-    facts.fileName = m_hooks.documentFileName ? m_hooks.documentFileName() : QString();
-    facts.category = m_hooks.documentCategory ? m_hooks.documentCategory() : QString();
+    facts.fileName = m_document->fileName();
+    facts.category = m_document->category();
     facts.reading = m_state.reading;
     facts.repeatCount = m_modes.repeatCount();
     facts.passCount = m_state.passCount;

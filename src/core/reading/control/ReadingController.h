@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/reading/control/ReadingHooks.h"
 #include "core/reading/control/ReadingModeControl.h"
 #include "core/reading/control/ReadingPorts.h"
 #include "core/reading/position/ReadingProgress.h"
@@ -33,9 +32,9 @@ class TimerFactory;
 //  - startReading()/stopReading()/togglePause() are what the keys do.
 //  - A document that replaces the editor text calls resetForNewDocument() (after
 //    stopping reading) and then resetProgress() once the new text is in.
-//  - The page view fills hooks().hasLaterPage/turnToNextPage: at the end of a page
-//    reading asks hasLaterPage(); when true it calls turnToNextPage() and does not
-//    end the pass; the page turn then calls startReading() again in mode "朗读".
+//  - At the end of a page reading asks the page turner hasLaterPage(); when true it
+//    calls turnToNextPage() and does not end the pass; the page view then calls
+//    pageTurned(), which goes on at the top of the new page.
 class ReadingController : public QObject {
     Q_OBJECT
 public:
@@ -49,9 +48,22 @@ public:
                       QObject *parent = nullptr);
     ~ReadingController() override;
 
-    ReadingHooks &hooks() { return m_hooks; }
-    // The reading voice; none until set.
+    // The other parts reading asks things of; each is "nothing there" until set.
     void setVoiceApplier(VoiceApplier &voice);
+    void setDocument(ReadingDocument &document) { m_document = &document; }
+    void setPageTurner(PageTurner &pages) { m_pages = &pages; }
+    void setGate(ReadingGate &gate) { m_gate = &gate; }
+    const ReadingDocument &document() const { return *m_document; }
+    ReadingDocument &document() { return *m_document; }
+    PageTurner &pageTurner() { return *m_pages; }
+
+    // The page being read was replaced by the next one (the automatic page turn): a
+    // run that reads on to the end of the document ("朗读", "从光标位置开始朗读") goes
+    // on at the top of the new page; any other run ends instead of hanging in the
+    // reading state with nothing left to speak.
+    void pageTurned();
+    // The reading position came to rest where it should be remembered.
+    void settleProgress() { emit progressSettled(); }
 
     // --- the reading loop ---
     void startReading();
@@ -116,6 +128,10 @@ signals:
     void readingChanged(bool reading);
     void pausedChanged(bool paused);
     void newDocumentStarted();
+    // A run ended after its last pass: what follows a finished document comes next.
+    void documentFinished();
+    // A stop or a page change left the reading position where it should be remembered.
+    void progressSettled();
 
 private:
     // StartReading's steps after a pending repeat is dealt with.
@@ -132,7 +148,6 @@ private:
     ReadingEditor &m_editor;
     ReadingPanel &m_panel;
     Settings &m_settings;
-    ReadingHooks m_hooks;
     ReadingState m_state;
     SentenceWalker m_walker;
     SentenceSpeaker m_speaker;
@@ -143,6 +158,12 @@ private:
     std::unique_ptr<Timer> m_repeatTimer;   // 重复朗读时钟
     VoiceApplier m_noVoice;
     VoiceApplier *m_voice;
+    ReadingDocument m_noDocument;
+    ReadingDocument *m_document;
+    PageTurner m_noPages;
+    PageTurner *m_pages;
+    ReadingGate m_noGate;
+    ReadingGate *m_gate;
     int m_passesEnded = 0;                  // EndOfPass calls, to see a pass end inside a step
 };
 

@@ -30,6 +30,9 @@ public:
     virtual QString caption() const = 0;
     virtual void setCaption(const QString &text) = 0;
 
+    // Brings the reading page (page 0 of 高级选择夹) to the front.
+    virtual void showReadingPage() = 0;
+
     // The clipboard's text, empty when it holds none.
     virtual QString clipboardText() const = 0;
 };

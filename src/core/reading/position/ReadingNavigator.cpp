@@ -21,12 +21,11 @@ void ReadingNavigator::nextSentence()
     m_reading.checkTextLength();
     if (m_reading.editor().textLength() == 0)
         return;
-    const ReadingHooks &hooks = m_reading.hooks();
+    PageTurner &pages = m_reading.pageTurner();
     const ReadingProgress &progress = m_reading.progress();
     const bool lastOfPage = progress.atEnd() || progress.value() + m_reading.state().currentLength == progress.maximum();
-    if (lastOfPage && hooks.hasLaterPage && hooks.hasLaterPage()) {
-        if (hooks.turnToNextPage)
-            hooks.turnToNextPage();
+    if (lastOfPage && pages.hasLaterPage()) {
+        pages.turnToNextPage();
         return;
     }
     if (m_reading.mode() != ReadMode::SingleSentence) {
@@ -64,16 +63,14 @@ void ReadingNavigator::previousSentence()
     m_reading.checkTextLength();
     if (m_reading.editor().textLength() == 0)
         return;
-    const ReadingHooks &hooks = m_reading.hooks();
+    PageTurner &pages = m_reading.pageTurner();
     ReadingProgress &progress = m_reading.progress();
-    if (progress.value() == 0 && hooks.hasEarlierPage && hooks.hasEarlierPage()) {
-        if (hooks.turnToPreviousPage)
-            hooks.turnToPreviousPage();
+    if (progress.value() == 0 && pages.hasEarlierPage()) {
+        pages.turnToPreviousPage();
         m_reading.checkTextLength();
         progress.setValue(progress.maximum());
         m_reading.followReading();
-        if (hooks.saveReadingList)
-            hooks.saveReadingList();
+        m_reading.settleProgress();
         return;
     }
     // Before the first sentence there is nothing to go back to.
@@ -140,11 +137,9 @@ void ReadingNavigator::restartIfPending()
     const bool dragged = m_dragRestartPending;
     // Both pending start one run, not two.
     clearPendingRestarts();
-    const ReadingHooks &hooks = m_reading.hooks();
-    if (dragged && m_reading.progress().atEnd() && hooks.hasLaterPage && hooks.hasLaterPage() &&
-        hooks.turnToNextPage) {
-        hooks.turnToNextPage();
-    }
+    PageTurner &pages = m_reading.pageTurner();
+    if (dragged && m_reading.progress().atEnd() && pages.hasLaterPage())
+        pages.turnToNextPage();
     m_reading.startReading();
 }
 

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+
+namespace vellora {
+
+class DocumentController;
+class ReadingController;
+class ReadingNavigator;
+
+// Joins the reading control and the open document both ways: reading asks the document
+// for its name and pages through its ports, the document stops, restarts and
+// repositions reading when its text changes. The program and the tests join them
+// through this one place; the link must live as long as both.
+class ReadingDocumentLink {
+public:
+    ReadingDocumentLink(ReadingController &reading, ReadingNavigator &navigator, DocumentController &docs);
+    ~ReadingDocumentLink();
+    ReadingDocumentLink(const ReadingDocumentLink &) = delete;
+    ReadingDocumentLink &operator=(const ReadingDocumentLink &) = delete;
+
+private:
+    class DocumentForReading;
+    class PagesForReading;
+    std::unique_ptr<DocumentForReading> m_document;
+    std::unique_ptr<PagesForReading> m_pages;
+};
+
+} // namespace vellora
