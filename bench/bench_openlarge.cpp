@@ -6,6 +6,8 @@
 #include "core/documents/PageLayout.h"
 #include "core/documents/RoleHeader.h"
 #include "core/documents/TextFileDecoder.h"
+#include "core/shell/Settings.h"
+#include "core/shell/WindowState.h"
 #include "gui/documents/PageBar.h"
 #include "gui/documents/WindowDocumentView.h"
 #include "gui/shell/MainWindow.h"
@@ -104,7 +106,10 @@ void BM_OpenLarge100MB_Window(benchmark::State &state)
     window.editorPanelLayout()->insertWidget(1, bar);
     WindowDocumentView view(window, *bar);
     NoDialogs dialogs;
-    DocumentController controller(view, dialogs);
+    WindowState windowState;
+    Settings settings;
+    window.follow(windowState);
+    DocumentController controller(view, dialogs, windowState, settings);
     window.show();
     const double before = peakRssBytes();
     double positions = 0;

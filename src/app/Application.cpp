@@ -97,7 +97,7 @@ void Application::startUp()
         connect(guiApp, &QGuiApplication::commitDataRequest, this, &Application::systemEnding);
 
     // Page buttons, role rows and hotkey boxes; progress reset; skin; dropped files.
-    m_documents = std::make_unique<DocumentsWiring>(*m_window, m_settings);
+    m_documents = std::make_unique<DocumentsWiring>(*m_window, m_settings, m_windowState);
     m_documents->addTrayItems(m_tray->menu());
     // The pause-symbol table exists from here on (reading cuts with it); it is loaded below.
     m_pauseSymbols = std::make_unique<PauseSymbolsWiring>(*m_window, m_settings, m_env.paths.dataDir);

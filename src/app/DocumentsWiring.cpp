@@ -3,31 +3,41 @@
 #include "core/documents/DocumentController.h"
 #include "core/shell/Settings.h"
 #include "core/shell/SettingsTable.h"
+#include "core/shell/WindowState.h"
 #include "gui/documents/DocumentCommands.h"
 #include "gui/documents/FileDialogs.h"
 #include "gui/documents/PageBar.h"
 #include "gui/documents/WindowDocumentView.h"
 #include "gui/shell/MainWindow.h"
 
-#include <QFileInfo>
 #include <QAction>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace vellora {
 
 namespace {
 
-const QString RememberedFolderKey = QStringLiteral("初始目录");
-const QString AutoSaveRolesKey = QStringLiteral("自动保存角色语音库信息");
 const QString PlainStyle = QStringLiteral("普通可调节边框窗口");
 
 } // namespace
 
-DocumentsWiring::DocumentsWiring(MainWindow &window, Settings &settings) : m_window(window), m_settings(settings)
+DocumentsWiring::DocumentsWiring(MainWindow &window, Settings &settings, WindowState &windowState)
+{
+    build(window, settings, windowState);
+}
+
+DocumentsWiring::DocumentsWiring(MainWindow &window, Settings &settings)
+    : m_ownWindowState(std::make_unique<WindowState>())
+{
+    window.follow(*m_ownWindowState);
+    build(window, settings, *m_ownWindowState);
+}
+
+void DocumentsWiring::build(MainWindow &window, Settings &settings, WindowState &windowState)
 {
     // The page bar sits right under the editor and shows only for a paged document.
     m_pageBar = new PageBar(window.editorPanel());
@@ -36,17 +46,13 @@ DocumentsWiring::DocumentsWiring(MainWindow &window, Settings &settings) : m_win
 
     m_view = std::make_unique<WindowDocumentView>(window, *m_pageBar);
     m_dialogs = std::make_unique<FileDialogs>(&window);
-
-    DocumentHooks hooks;
-    hooks.rememberedFolder = [this] { return m_settings.text(RememberedFolderKey); };
-    hooks.setRememberedFolder = [this](const QString &folder) { m_settings.setText(RememberedFolderKey, folder); };
-    hooks.roleTabShown = [this] { return m_window.tabs()->currentIndex() != MainWindow::ReadingPage; };
-    hooks.autoSaveRoleHeader = [this] { return m_settings.flag(AutoSaveRolesKey); };
-    m_controller = std::make_unique<DocumentController>(*m_view, *m_dialogs, std::move(hooks));
+    // The reading list and role reading are not part of the program yet: their ports
+    // keep their defaults (no entry to select, no role table to write).
+    m_controller = std::make_unique<DocumentController>(*m_view, *m_dialogs, windowState, settings);
 
     m_commands = std::make_unique<DocumentCommands>(
         window, *m_pageBar, *m_controller,
-        [this] { return m_settings.text(setting_keys::SkinName) == PlainStyle; });
+        [&settings] { return settings.text(setting_keys::SkinName) == PlainStyle; });
     auto *row = new QHBoxLayout;
     row->addWidget(m_commands->importButton());
     m_commands->importButton()->show();
@@ -60,11 +66,10 @@ void DocumentsWiring::addTrayItems(QMenu *trayMenu)
 {
     QAction *action = trayMenu->addAction(QStringLiteral("导入外部文本并朗读"));
     action->setObjectName(QStringLiteral("导入外部文本并朗读"));
-    QObject::connect(action, &QAction::triggered, action, [this] {
+    connect(action, &QAction::triggered, this, [this] {
         m_controller->newDocument();
         m_controller->openDocument();
-        if (m_readNow)
-            m_readNow();
+        emit readAloudRequested();
     });
 }
 
@@ -72,8 +77,7 @@ void DocumentsWiring::openFromCommandLine(const QStringList &files, const QStrin
 {
     if (!readFile.isEmpty()) {
         m_controller->openPath(QFileInfo(readFile).absoluteFilePath());
-        if (m_readNow)
-            m_readNow();
+        emit readAloudRequested();
         return;
     }
     if (files.isEmpty())

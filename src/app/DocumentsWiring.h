@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QObject>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 
 class QMenu;
@@ -16,20 +16,22 @@ class MainWindow;
 class PageBar;
 class Settings;
 class WindowDocumentView;
+class WindowState;
 
 // Puts the documents into the main window: the page bar under the editor, the File
-// menu items, the import button, drops and shortcuts; fills the documents' hooks from
-// the settings and the window.
-class DocumentsWiring {
+// menu items, the import button, drops and shortcuts. The caption and the "文件*" mark
+// go to the window state the window follows.
+class DocumentsWiring : public QObject {
+    Q_OBJECT
 public:
+    DocumentsWiring(MainWindow &window, Settings &settings, WindowState &windowState);
+    // With a window state of its own, which the window follows (for tests that need no
+    // other part of the shell).
     DocumentsWiring(MainWindow &window, Settings &settings);
-    ~DocumentsWiring();
+    ~DocumentsWiring() override;
 
     DocumentController &controller() { return *m_controller; }
     PageBar &pageBar() { return *m_pageBar; }
-
-    // Starting to read a freshly opened document in mode "朗读" (the reading control).
-    void setReadNow(std::function<void()> readNow) { m_readNow = std::move(readNow); }
 
     // The tray menu item "导入外部文本并朗读": a new document, the open dialog, then reading.
     void addTrayItems(QMenu *trayMenu);
@@ -38,15 +40,19 @@ public:
     // read aloud at once.
     void openFromCommandLine(const QStringList &files, const QString &readFile);
 
+signals:
+    // A document was opened to be read aloud at once, in mode "朗读".
+    void readAloudRequested();
+
 private:
-    MainWindow &m_window;
-    Settings &m_settings;
-    PageBar *m_pageBar = nullptr; // owned by the window
+    void build(MainWindow &window, Settings &settings, WindowState &windowState);
+
+    std::unique_ptr<WindowState> m_ownWindowState; // only without the program's
+    PageBar *m_pageBar = nullptr;                  // owned by the window
     std::unique_ptr<WindowDocumentView> m_view;
     std::unique_ptr<FileDialogs> m_dialogs;
     std::unique_ptr<DocumentController> m_controller;
     std::unique_ptr<DocumentCommands> m_commands;
-    std::function<void()> m_readNow;
 };
 
 } // namespace vellora

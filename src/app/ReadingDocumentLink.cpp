@@ -1,10 +1,10 @@
 #include "app/ReadingDocumentLink.h"
 
 #include "core/documents/DocumentController.h"
+#include "core/documents/DocumentPorts.h"
 #include "core/reading/control/ReadingController.h"
+#include "core/reading/control/ReadingPorts.h"
 #include "core/reading/position/ReadingNavigator.h"
-
-#include <QFileInfo>
 
 namespace vellora {
 
@@ -13,7 +13,8 @@ public:
     explicit DocumentForReading(DocumentController &docs) : m_docs(docs) {}
     QString fileName() const override { return m_docs.document().fileName; }
     bool hasPath() const override { return !m_docs.document().path.isEmpty(); }
-    bool fileMissing() const override { return hasPath() && !QFileInfo::exists(m_docs.document().path); }
+    // As the last load or save found it: reading does not ask the file system again.
+    bool fileMissing() const override { return hasPath() && m_docs.document().fileMissing; }
     QString category() const override { return m_docs.document().category; }
     void startNewDocument() override { m_docs.newDocument(); }
 
@@ -33,29 +34,42 @@ private:
     DocumentController &m_docs;
 };
 
+class ReadingDocumentLink::ReadingForDocuments final : public DocumentReading {
+public:
+    ReadingForDocuments(ReadingController &reading, ReadingNavigator &navigator)
+        : m_reading(reading), m_navigator(navigator)
+    {
+    }
+    // Waiting between two passes counts: a page change or a new text must end that run too.
+    bool runInProgress() const override { return m_reading.runInProgress(); }
+    void stopReading() override { m_reading.stopReading(); }
+    void pageTurned() override
+    {
+        m_reading.pageTurned();
+        m_navigator.clearPendingRestarts();
+    }
+    void resetForNewDocument() override { m_reading.resetForNewDocument(); }
+    void unhighlightSentence() override { m_reading.unhighlightSentence(); }
+    void clearPendingRestarts() override { m_navigator.clearPendingRestarts(); }
+    void resetProgress() override { m_reading.resetProgress(); }
+    void checkTextLength() override { m_reading.checkTextLength(); }
+    int progressValue() const override { return m_reading.progressValue(); }
+    void setProgressValue(int value) override { m_reading.setProgressValue(value); }
+    void followReading() override { m_reading.followReading(); }
+
+private:
+    ReadingController &m_reading;
+    ReadingNavigator &m_navigator;
+};
+
 ReadingDocumentLink::ReadingDocumentLink(ReadingController &reading, ReadingNavigator &navigator,
                                          DocumentController &docs)
-    : m_document(std::make_unique<DocumentForReading>(docs)), m_pages(std::make_unique<PagesForReading>(docs))
+    : m_document(std::make_unique<DocumentForReading>(docs)), m_pages(std::make_unique<PagesForReading>(docs)),
+      m_reading(std::make_unique<ReadingForDocuments>(reading, navigator))
 {
     reading.setDocument(*m_document);
     reading.setPageTurner(*m_pages);
-
-    DocumentHooks &back = docs.hooks();
-    // Waiting between two passes counts: a page change or a new text must end that run too.
-    back.isReading = [&reading] { return reading.runInProgress(); };
-    back.stopReading = [&reading] { reading.stopReading(); };
-    back.pageTurned = [&reading, &navigator] {
-        reading.pageTurned();
-        navigator.clearPendingRestarts();
-    };
-    back.unhighlightSentence = [&reading] { reading.unhighlightSentence(); };
-    back.resetReadingBookkeeping = [&reading] { reading.resetForNewDocument(); };
-    back.resetProgress = [&reading] { reading.resetProgress(); };
-    back.checkTextLength = [&reading] { reading.checkTextLength(); };
-    back.progressValue = [&reading] { return reading.progressValue(); };
-    back.setProgressValue = [&reading](int value) { reading.setProgressValue(value); };
-    back.followReading = [&reading] { reading.followReading(); };
-    back.clearPendingRestarts = [&navigator] { navigator.clearPendingRestarts(); };
+    docs.setReading(*m_reading);
 }
 
 ReadingDocumentLink::~ReadingDocumentLink() = default;

@@ -8,9 +8,10 @@ class DocumentController;
 class ReadingController;
 class ReadingNavigator;
 
-// Joins the reading control and the open document both ways: reading asks the document
-// for its name and pages through its ports, the document stops, restarts and
-// repositions reading when its text changes. The program and the tests join them
+// Joins the reading control and the open document both ways, each through the ports
+// the asking side owns: reading asks the document for its name and pages
+// (ReadingDocument, PageTurner), the documents stop, restart and reposition reading
+// when their text changes (DocumentReading). The program and the tests join them
 // through this one place; the link must live as long as both.
 class ReadingDocumentLink {
 public:
@@ -22,8 +23,10 @@ public:
 private:
     class DocumentForReading;
     class PagesForReading;
+    class ReadingForDocuments;
     std::unique_ptr<DocumentForReading> m_document;
     std::unique_ptr<PagesForReading> m_pages;
+    std::unique_ptr<ReadingForDocuments> m_reading;
 };
 
 } // namespace vellora

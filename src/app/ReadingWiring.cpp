@@ -40,7 +40,7 @@ void ReadingWiring::connectDocuments(DocumentsWiring &documents)
 
     m_documentLink = std::make_unique<ReadingDocumentLink>(reading, navigator, docs);
 
-    documents.setReadNow([&reading] {
+    QObject::connect(&documents, &DocumentsWiring::readAloudRequested, &reading, [&reading] {
         if (reading.mode() != ReadMode::Normal)
             reading.modes().choose(int(ReadMode::Normal));
         reading.startReading();

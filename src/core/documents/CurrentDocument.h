@@ -21,10 +21,13 @@ struct CurrentDocument {
     QString pageDigest;     // MD5 (hex) of the editor text right after a page was shown
     qsizetype pageStart = 0;
     qsizetype pageLength = 0;
-    bool loading = false;   // a document or page is being put into the editor
+    bool fileMissing = false;   // a path was given but no file was there at the last load or save
+    bool textEdited = false;    // the editor text changed since the documents last put it in or saved it
     bool pageEditsKept = false; // edits of a page left unsaved are in wholeText, not on disk
 
     bool isPaged() const { return pageBounds.size() >= 2; }
+    // The "文件*" mark: something the user typed is not on disk yet.
+    bool hasUnsavedEdits() const { return textEdited || pageEditsKept; }
     int pageCount() const { return isPaged() ? int(pageBounds.size() - 1) : 0; }
 };
 

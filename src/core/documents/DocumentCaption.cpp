@@ -1,8 +1,6 @@
 #include "core/documents/DocumentCaption.h"
 #include "core/common/ProgramVersion.h"
 
-#include <QFileInfo>
-
 namespace vellora {
 
 QString DocumentCaption::none()
@@ -15,9 +13,9 @@ QString DocumentCaption::loaded(const QString &fileName)
     return programTitle() + QStringLiteral("  [ ") + fileName + QStringLiteral(" ]");
 }
 
-QString DocumentCaption::forFile(const QString &path, const QString &fileName)
+QString DocumentCaption::forFile(const QString &path, const QString &fileName, bool missing)
 {
-    if (!QFileInfo::exists(path))
+    if (missing)
         return programTitle() + QStringLiteral("  [ 找不到文件：") + fileName + QStringLiteral(" ]");
     if (path.right(4).toLower() == QStringLiteral(".txt"))
         return loaded(fileName);

@@ -9,7 +9,8 @@ class DocumentCaption {
 public:
     static QString none();                              // no document
     static QString loaded(const QString &fileName);     // a ".txt" document
-    static QString forFile(const QString &path, const QString &fileName); // by existence and extension
+    // A load: "找不到文件" when no file was there, otherwise by the extension of path.
+    static QString forFile(const QString &path, const QString &fileName, bool missing);
     static QString largeImport();                       // while a large text is put in
 };
 

@@ -5,6 +5,8 @@
 #include "core/documents/EditorText.h"
 #include "core/documents/RoleHeader.h"
 #include "core/documents/TextFileDecoder.h"
+#include "core/shell/Settings.h"
+#include "core/shell/WindowState.h"
 
 #include <QFileInfo>
 
@@ -12,8 +14,7 @@ namespace vellora {
 
 namespace {
 
-const QString FileKey = QStringLiteral("文件");
-const QString FileKeyModified = QStringLiteral("文件*");
+const QString RememberedFolderKey = QStringLiteral("初始目录");
 
 QString fileNameOf(const QString &path)
 {
@@ -28,17 +29,26 @@ QString folderOf(const QString &path)
 
 } // namespace
 
-DocumentController::DocumentController(DocumentView &view, DocumentDialogs &dialogs, DocumentHooks hooks)
-    : m_view(view), m_dialogs(dialogs), m_hooks(std::move(hooks)), m_pageView(m_document, m_view, m_hooks)
+DocumentController::DocumentController(DocumentView &view, DocumentDialogs &dialogs, WindowState &windowState,
+                                       Settings &settings, QObject *parent)
+    : QObject(parent), m_view(view), m_dialogs(dialogs), m_windowState(windowState), m_settings(settings),
+      m_pageView(m_document, m_view, windowState)
 {
+    connect(&m_pageView, &PageView::progressSettled, this, &DocumentController::progressSettled);
+}
+
+void DocumentController::setReading(DocumentReading &reading)
+{
+    m_reading = &reading;
+    m_pageView.setReading(reading);
 }
 
 void DocumentController::clear()
 {
-    if (callHook(m_hooks.isReading))
-        callHook(m_hooks.stopReading);
-    callHook(m_hooks.resetReadingBookkeeping);
-    m_view.setCaption(DocumentCaption::none());
+    if (m_reading->runInProgress())
+        m_reading->stopReading();
+    m_reading->resetForNewDocument();
+    m_windowState.setCaption(DocumentCaption::none());
     m_document.wholeText = QByteArray();
     m_view.setEditorText(QString());
     m_view.showStatus(QString());
@@ -53,19 +63,32 @@ void DocumentController::clear()
     m_document.currentPage = 0;
     m_document.pageStart = 0;
     m_document.pageLength = 0;
+    m_document.fileMissing = false;
     m_document.pageEditsKept = false;
     // Reading's per-document reset (above) also puts the progress at 0 of 1.
-    callHook(m_hooks.unhighlightSentence);
-    callHook(m_hooks.clearPendingRestarts);
+    m_reading->unhighlightSentence();
+    m_reading->clearPendingRestarts();
     m_pageView.clearButtons();
     m_view.setPageBoxItems(0);
     m_view.setPageLabel(QStringLiteral("页：0/0"));
-    m_view.setFileKeyText(FileKey);
+    putInUnedited();
 }
 
 void DocumentController::showPageBarByPages()
 {
     m_view.setPageBarVisible(m_document.pageBounds.size() > 1);
+}
+
+void DocumentController::putInUnedited()
+{
+    // Whatever the editor reported while the documents put their text in was not typed.
+    m_document.textEdited = false;
+    showModifiedMark();
+}
+
+void DocumentController::showModifiedMark()
+{
+    m_windowState.setDocumentModified(m_document.hasUnsavedEdits());
 }
 
 void DocumentController::newDocument()
@@ -74,9 +97,14 @@ void DocumentController::newDocument()
     showPageBarByPages();
 }
 
+QString DocumentController::rememberedFolder() const
+{
+    return m_settings.text(RememberedFolderKey);
+}
+
 void DocumentController::rememberFolderOf(const QString &path)
 {
-    callHook(m_hooks.setRememberedFolder, folderOf(path));
+    m_settings.setText(RememberedFolderKey, folderOf(path));
 }
 
 void DocumentController::takePath(const QString &path)
@@ -87,7 +115,7 @@ void DocumentController::takePath(const QString &path)
 
 void DocumentController::openDocument()
 {
-    const QString path = m_dialogs.chooseFileToOpen(callHook(m_hooks.rememberedFolder));
+    const QString path = m_dialogs.chooseFileToOpen(rememberedFolder());
     if (path.isEmpty())
         return;
     openPath(path);
@@ -98,10 +126,10 @@ void DocumentController::openPath(const QString &path)
     clear();
     takePath(path);
     rememberFolderOf(path);
-    callHook(m_hooks.selectListEntry, path);
-    callHook(m_hooks.readSelectedRecord);
+    m_list->selectEntryFor(path);
+    m_list->readSelectedRecord(m_document);
     loadDocument();
-    callHook(m_hooks.saveReadingList);
+    emit progressSettled();
 }
 
 void DocumentController::acceptDroppedFiles(const QString &pathsText)
@@ -121,68 +149,62 @@ void DocumentController::acceptDroppedFiles(const QStringList &paths)
     rememberFolderOf(paths.first());
     for (const QString &path : paths) {
         if (!path.isEmpty())
-            callHook(m_hooks.selectListEntry, path);
+            m_list->selectEntryFor(path);
     }
-    callHook(m_hooks.saveReadingList);
+    emit progressSettled();
 }
 
 void DocumentController::afterSplitOff()
 {
-    // The role header is split off; role reading takes it when it is wired.
     m_document.roleHeader = RoleHeader::splitOff(m_document.wholeText);
-    if (!m_document.roleHeader.isEmpty() && m_hooks.applyRoleHeader) {
-        m_hooks.applyRoleHeader(m_document.roleHeader);
+    if (!m_document.roleHeader.isEmpty() && m_roles->takeHeader(m_document.roleHeader))
         m_document.roleHeader = QByteArray();
-    }
     if (m_document.wholeText.size() > PageThreshold)
         m_pageView.splitAndShowFresh();
     else
         // The whole text, NUL characters included: cutting at the first NUL would make
         // the next save drop the rest of the file.
         m_view.setEditorText(EditorText::fromDocumentBytes(m_document.wholeText));
-    callHook(m_hooks.resetProgress);
-    callHook(m_hooks.setProgressValue, m_document.storedPosition.toInt());
-    callHook(m_hooks.followReading);
+    m_reading->resetProgress();
+    m_reading->setProgressValue(m_document.storedPosition.toInt());
+    m_reading->followReading();
     showPageBarByPages();
 }
 
 void DocumentController::loadDocument()
 {
-    m_document.loading = true;
     m_document.wholeText = DecodeTextFile(DocumentFile::read(m_document.path));
-    m_view.setCaption(DocumentCaption::forFile(m_document.path, m_document.fileName));
+    m_document.pageEditsKept = false;
+    m_document.fileMissing = !QFileInfo::exists(m_document.path);
+    m_windowState.setCaption(DocumentCaption::forFile(m_document.path, m_document.fileName, m_document.fileMissing));
     afterSplitOff();
-    m_view.setFileKeyText(FileKey);
-    m_document.loading = false;
+    putInUnedited();
 }
 
 void DocumentController::importWithEditorDialog()
 {
     newDocument();
-    const auto imported = m_dialogs.importWithEditor(callHook(m_hooks.rememberedFolder));
+    const auto imported = m_dialogs.importWithEditor(rememberedFolder());
     if (!imported)
         return;
     QByteArray bytes = EditorText::toDocumentBytes(imported->text);
     if (bytes.size() <= PageThreshold) {
-        // Small texts stay in the editor as they were read; they have no path yet.
+        // Small texts stay in the editor as they were read, with the mark of a text
+        // not on disk; they have no path yet.
         m_view.setEditorText(imported->text);
         return;
     }
-    m_document.loading = true;
-    m_view.setCaption(DocumentCaption::largeImport());
+    m_windowState.setCaption(DocumentCaption::largeImport());
     m_document.wholeText = std::move(bytes);
     afterSplitOff();
-    m_view.setCaption(DocumentCaption::loaded(imported->fileName));
-    m_view.setFileKeyText(FileKey);
-    m_document.loading = false;
+    m_windowState.setCaption(DocumentCaption::loaded(imported->fileName));
+    putInUnedited();
 }
 
 bool DocumentController::writeDocument(QByteArrayView text)
 {
-    if (callHook(m_hooks.roleTabShown) && callHook(m_hooks.autoSaveRoleHeader) && m_hooks.buildRoleTable) {
-        const QByteArray header = m_hooks.buildRoleTable();
-        return DocumentFile::writeAtomically(m_document.path, {header, RoleHeaderSeparator, text});
-    }
+    if (m_roles->writesHeaderOnSave())
+        return DocumentFile::writeAtomically(m_document.path, {m_roles->roleTable(), RoleHeaderSeparator, text});
     // A role header that no role reading took is still the only copy of those roles:
     // it goes back in front of the text instead of being dropped from the file.
     if (!m_document.roleHeader.isEmpty())
@@ -209,15 +231,15 @@ bool DocumentController::saveDocument()
             // The page is shown afresh; the reading position stays where it was. The edit
             // counts as unsaved until the write below succeeds.
             m_document.pageEditsKept = true;
-            m_document.storedPosition = QString::number(callHook(m_hooks.progressValue));
+            m_document.storedPosition = QString::number(m_reading->progressValue());
             m_pageView.splitAndShowAfterSave();
         }
     }
     if (m_document.path.isEmpty()) {
-        const QString path = m_dialogs.chooseFileToSave(callHook(m_hooks.rememberedFolder));
+        const QString path = m_dialogs.chooseFileToSave(rememberedFolder());
         if (!path.isEmpty()) {
             takePath(path);
-            callHook(m_hooks.selectListEntry, path);
+            m_list->selectEntryFor(path);
         }
     }
     bool written = false;
@@ -230,30 +252,33 @@ bool DocumentController::saveDocument()
     // The mark stays while the text is not on disk (a cancelled dialog or a failed write).
     if (written) {
         m_document.pageEditsKept = false;
-        m_view.setFileKeyText(FileKey);
+        putInUnedited();
     }
-    if (!m_document.path.isEmpty() && QFileInfo::exists(m_document.path))
-        m_view.setCaption(DocumentCaption::loaded(m_document.fileName));
-    callHook(m_hooks.checkTextLength);
-    callHook(m_hooks.followReading);
-    callHook(m_hooks.saveReadingList);
+    if (!m_document.path.isEmpty()) {
+        m_document.fileMissing = !QFileInfo::exists(m_document.path);
+        if (!m_document.fileMissing)
+            m_windowState.setCaption(DocumentCaption::loaded(m_document.fileName));
+    }
+    m_reading->checkTextLength();
+    m_reading->followReading();
+    emit progressSettled();
     return written;
 }
 
 bool DocumentController::saveDocumentAs()
 {
-    const QString path = m_dialogs.chooseFileToSave(callHook(m_hooks.rememberedFolder));
+    const QString path = m_dialogs.chooseFileToSave(rememberedFolder());
     if (path.isEmpty())
         return false;
     takePath(path);
-    callHook(m_hooks.selectListEntry, path);
+    m_list->selectEntryFor(path);
     return saveDocument();
 }
 
 void DocumentController::editorTextChanged()
 {
-    if (!m_document.loading && m_view.fileKeyText() == FileKey)
-        m_view.setFileKeyText(FileKeyModified);
+    m_document.textEdited = true;
+    showModifiedMark();
 }
 
 } // namespace vellora

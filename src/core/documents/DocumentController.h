@@ -1,24 +1,35 @@
 #pragma once
 
 #include "core/documents/CurrentDocument.h"
-#include "core/documents/DocumentHooks.h"
+#include "core/documents/DocumentPorts.h"
 #include "core/documents/DocumentView.h"
 #include "core/documents/PageView.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
 namespace vellora {
 
-// Opens, loads and saves the document shown in the editor.
-class DocumentController {
+class Settings;
+class WindowState;
+
+// Opens, loads and saves the document shown in the editor. The caption and the
+// "文件*" mark go to the window state; the remembered folder "初始目录" to the settings.
+class DocumentController : public QObject {
+    Q_OBJECT
 public:
-    DocumentController(DocumentView &view, DocumentDialogs &dialogs, DocumentHooks hooks = {});
+    DocumentController(DocumentView &view, DocumentDialogs &dialogs, WindowState &windowState, Settings &settings,
+                       QObject *parent = nullptr);
+
+    // The other parts, each left at its "nothing there" default until it is set.
+    void setReading(DocumentReading &reading);
+    void setReadingList(DocumentReadingList &list) { m_list = &list; }
+    void setRoles(DocumentRoles &roles) { m_roles = &roles; }
 
     const CurrentDocument &document() const { return m_document; }
     CurrentDocument &document() { return m_document; }
     PageView &pageView() { return m_pageView; }
-    DocumentHooks &hooks() { return m_hooks; }
 
     // "新建", "关闭当前文件", Ctrl+N, Ctrl+F4.
     void newDocument();
@@ -39,21 +50,36 @@ public:
     // "另存为...".
     bool saveDocumentAs();
 
-    // The editor's text changed: keeps the "文件*" mark.
+    // The editor's text changed: the document has edits that are not on disk.
     void editorTextChanged();
+
+signals:
+    // The document's entry in the reading list changed (opened, saved, page turned while
+    // reading, files dropped): the list is saved with the document's position.
+    void progressSettled();
 
 private:
     void clear();
     bool writeDocument(QByteArrayView text);
     bool writeAndReport(QByteArrayView text);
+    QString rememberedFolder() const;
     void rememberFolderOf(const QString &path);
     void takePath(const QString &path);
     void afterSplitOff();
     void showPageBarByPages();
+    void putInUnedited(); // the editor now shows the text as the document holds it
+    void showModifiedMark();
 
     DocumentView &m_view;
     DocumentDialogs &m_dialogs;
-    DocumentHooks m_hooks;
+    WindowState &m_windowState;
+    Settings &m_settings;
+    DocumentReading m_noReading;
+    DocumentReading *m_reading = &m_noReading;
+    DocumentReadingList m_noList;
+    DocumentReadingList *m_list = &m_noList;
+    DocumentRoles m_noRoles;
+    DocumentRoles *m_roles = &m_noRoles;
     CurrentDocument m_document;
     PageView m_pageView;
 };

@@ -8,8 +8,9 @@
 
 namespace vellora {
 
-// What the documents need of the window: the editor, the caption, the File key with
-// its modified mark, the status line and the page bar. Implemented over the widgets.
+// What the documents need of the window: the editor, the status line and the page bar.
+// Implemented over the widgets. The caption and the modified mark are not here: they
+// are program state (WindowState), which the window follows.
 class DocumentView {
 public:
     virtual ~DocumentView() = default;
@@ -19,11 +20,6 @@ public:
     virtual QString editorText() const = 0;
     virtual void moveCaretToStart() = 0;
 
-    // Main window caption and its title label, always the same text.
-    virtual void setCaption(const QString &caption) = 0;
-    // The File key: "文件", or "文件*" with an unsaved change.
-    virtual QString fileKeyText() const = 0;
-    virtual void setFileKeyText(const QString &text) = 0;
     virtual void showStatus(const QString &text) = 0;
 
     // The page bar.

@@ -1,6 +1,7 @@
 #include "core/documents/PageView.h"
 
 #include "core/documents/EditorText.h"
+#include "core/shell/WindowState.h"
 
 #include <QCryptographicHash>
 
@@ -24,8 +25,8 @@ int pageNumberOf(const QString &text)
 
 } // namespace
 
-PageView::PageView(CurrentDocument &document, DocumentView &view, const DocumentHooks &hooks)
-    : m_document(document), m_view(view), m_hooks(hooks)
+PageView::PageView(CurrentDocument &document, DocumentView &view, WindowState &windowState, QObject *parent)
+    : QObject(parent), m_document(document), m_view(view), m_windowState(windowState)
 {
 }
 
@@ -48,10 +49,7 @@ void PageView::splitAndShowFresh()
     if (stored != 0) {
         // A record from a longer version of the file may name a page that is gone.
         m_document.currentPage = std::clamp(stored, 1, m_document.pageCount());
-        refreshButtons();
-        showPage();
-        showLabel();
-        showPageBox();
+        showCurrentPage();
     } else {
         m_document.currentPage = 0;
         nextPage();
@@ -62,10 +60,7 @@ void PageView::splitAndShowAfterSave()
 {
     split();
     m_document.currentPage = std::clamp(m_document.currentPage, 1, m_document.pageCount());
-    refreshButtons();
-    showPage();
-    showLabel();
-    showPageBox();
+    showCurrentPage();
 }
 
 // Edits typed into the shown page go into wholeText before another page replaces the
@@ -89,12 +84,17 @@ bool PageView::keepEditsOfShownPage()
 
 void PageView::nextPage()
 {
+    turnForward(Showing::ByHand);
+}
+
+void PageView::turnForward(Showing showing)
+{
     keepEditsOfShownPage();
     if (m_document.currentPage < m_document.pageCount())
         ++m_document.currentPage;
     m_document.storedPosition.clear();
     refreshButtons();
-    showPage();
+    showPage(showing);
     showLabel();
     showPageBox();
 }
@@ -104,10 +104,7 @@ void PageView::previousPage()
     keepEditsOfShownPage();
     m_document.currentPage = std::max(1, m_document.currentPage - 1);
     m_document.storedPosition.clear();
-    refreshButtons();
-    showPage();
-    showLabel();
-    showPageBox();
+    showCurrentPage();
 }
 
 void PageView::pageButtonClicked(int slot)
@@ -120,18 +117,15 @@ void PageView::pageButtonClicked(int slot)
     if (keepEditsOfShownPage() && number > m_document.pageCount()) {
         // The kept edit shortened the document and the page is gone: the current page is
         // shown afresh, so that the editor shows wholeText again.
-        refreshButtons();
-        showPage();
-        showLabel();
-        showPageBox();
+        showCurrentPage();
         return;
     }
     if (number > m_document.pageCount())
         return;
-    callHook(m_hooks.unhighlightSentence);
+    m_reading->unhighlightSentence();
     m_document.currentPage = number;
     m_document.storedPosition.clear();
-    showPage();
+    showPage(Showing::ByHand);
     showLabel();
     showPageBox();
     // The numbering stays; only the colours follow the click.
@@ -153,7 +147,7 @@ void PageView::go()
         m_document.currentPage = page;
     m_document.storedPosition.clear();
     refreshButtons();
-    showPage();
+    showPage(Showing::ByHand);
     showLabel();
 }
 
@@ -170,11 +164,9 @@ bool PageView::hasPageAfterCurrent() const
 
 void PageView::turnPageAutomatically()
 {
-    m_automaticTurn = true;
-    nextPage();
-    m_automaticTurn = false;
-    callHook(m_hooks.pageTurned);
-    callHook(m_hooks.saveReadingList);
+    turnForward(Showing::WhileReading);
+    m_reading->pageTurned();
+    emit progressSettled();
 }
 
 void PageView::clearButtons()
@@ -183,21 +175,28 @@ void PageView::clearButtons()
     m_view.setPageButtons(m_buttons);
 }
 
+void PageView::showCurrentPage()
+{
+    refreshButtons();
+    showPage(Showing::ByHand);
+    showLabel();
+    showPageBox();
+}
+
 void PageView::refreshButtons()
 {
-    callHook(m_hooks.unhighlightSentence);
+    m_reading->unhighlightSentence();
     m_buttons = PageLayout::buttonNumbers(m_document.currentPage, m_document.pageCount());
     m_view.setPageButtons(m_buttons);
 }
 
-void PageView::showPage()
+void PageView::showPage(Showing showing)
 {
     CurrentDocument &doc = m_document;
     if (!doc.isPaged() || doc.currentPage < 1)
         return;
-    doc.loading = true;
-    if (!m_automaticTurn && callHook(m_hooks.isReading))
-        callHook(m_hooks.stopReading);
+    if (showing == Showing::ByHand && m_reading->runInProgress())
+        m_reading->stopReading();
     const qsizetype start = doc.pageBounds[doc.currentPage - 1];
     const qsizetype end = doc.pageBounds[doc.currentPage];
     m_view.setEditorText(EditorText::fromDocumentBytes(QByteArrayView(doc.wholeText).sliced(start, end - start)));
@@ -205,12 +204,13 @@ void PageView::showPage()
     doc.pageStart = start;
     doc.pageLength = end - start;
     doc.storedPage = QString::number(doc.currentPage);
-    callHook(m_hooks.resetProgress);
+    m_reading->resetProgress();
     m_view.moveCaretToStart();
-    if (!m_automaticTurn)
-        callHook(m_hooks.setProgressValue, doc.storedPosition.toInt());
-    m_view.setFileKeyText(doc.pageEditsKept ? QStringLiteral("文件*") : QStringLiteral("文件"));
-    doc.loading = false;
+    if (showing == Showing::ByHand)
+        m_reading->setProgressValue(doc.storedPosition.toInt());
+    // The editor shows the page as wholeText holds it; only edits kept from before keep the mark.
+    doc.textEdited = false;
+    m_windowState.setDocumentModified(doc.hasUnsavedEdits());
 }
 
 void PageView::showLabel()

@@ -3,8 +3,6 @@
 #include "gui/documents/PageBar.h"
 #include "gui/shell/MainWindow.h"
 
-#include <QLabel>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -37,25 +35,6 @@ void WindowDocumentView::moveCaretToStart()
     QTextCursor cursor = editor->textCursor();
     cursor.movePosition(QTextCursor::Start);
     editor->setTextCursor(cursor);
-}
-
-void WindowDocumentView::setCaption(const QString &caption)
-{
-    m_window.setWindowTitle(caption);
-    if (auto *title = m_window.findChild<QLabel *>(QStringLiteral("透明标签1")))
-        title->setText(caption);
-}
-
-QString WindowDocumentView::fileKeyText() const
-{
-    return m_window.fileMenu()->title();
-}
-
-void WindowDocumentView::setFileKeyText(const QString &text)
-{
-    m_window.fileMenu()->setTitle(text);
-    if (auto *key = m_window.findChild<QLabel *>(QStringLiteral("文件键")))
-        key->setText(text);
 }
 
 void WindowDocumentView::showStatus(const QString &text)

@@ -7,9 +7,8 @@ namespace vellora {
 class MainWindow;
 class PageBar;
 
-// The documents' view of the main window: the editor 超级编辑框朗读, the caption and
-// the title label 透明标签1, the File key (the File menu's title, and the label 文件键
-// when a skinned layout has one), the status line and the page bar.
+// The documents' view of the main window: the editor 超级编辑框朗读, the status line
+// and the page bar.
 class WindowDocumentView : public DocumentView {
 public:
     WindowDocumentView(MainWindow &window, PageBar &pageBar);
@@ -17,9 +16,6 @@ public:
     void setEditorText(const QString &text) override;
     QString editorText() const override;
     void moveCaretToStart() override;
-    void setCaption(const QString &caption) override;
-    QString fileKeyText() const override;
-    void setFileKeyText(const QString &text) override;
     void showStatus(const QString &text) override;
     void setPageBarVisible(bool visible) override;
     void setPageButtons(const PageButtonNumbers &buttons) override;

@@ -1,6 +1,7 @@
 #include "app/DocumentsWiring.h"
 #include "core/documents/DocumentController.h"
 #include "core/shell/Settings.h"
+#include "core/shell/WindowState.h"
 #include "gui/documents/PageBar.h"
 #include "gui/shell/MainWindow.h"
 
@@ -13,6 +14,24 @@
 
 using namespace vellora;
 
+namespace {
+
+// The documents in a window that follows the program's window state.
+struct Rig {
+    MainWindow window;
+    Settings settings;
+    WindowState state;
+    std::unique_ptr<DocumentsWiring> documents;
+
+    Rig()
+    {
+        window.follow(state);
+        documents = std::make_unique<DocumentsWiring>(window, settings, state);
+    }
+};
+
+} // namespace
+
 class DocumentsWiringTest : public QObject {
     Q_OBJECT
 private slots:
@@ -20,7 +39,9 @@ private slots:
     void placesItsControls();
     void fileArgumentOpensAsIfDropped();
     void readArgumentOpensAndReads();
-    void roleTabDecidesTheRoleWriter();
+    void withoutRoleReadingTheTextIsSavedAlone();
+    void captionAndMarkGoToTheWindowState();
+    void ownWindowStateIsShownToo();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -41,9 +62,9 @@ void DocumentsWiringTest::init()
 
 void DocumentsWiringTest::placesItsControls()
 {
-    MainWindow window;
-    Settings settings;
-    DocumentsWiring documents(window, settings);
+    Rig rig;
+    MainWindow &window = rig.window;
+    DocumentsWiring &documents = *rig.documents;
     QMenu tray;
     documents.addTrayItems(&tray);
     window.show();
@@ -60,53 +81,80 @@ void DocumentsWiringTest::placesItsControls()
 void DocumentsWiringTest::fileArgumentOpensAsIfDropped()
 {
     const QString path = write("a.txt", "\xE7\xAC\xAC\xE4\xB8\x80");
-    MainWindow window;
-    Settings settings;
-    DocumentsWiring documents(window, settings);
+    Rig rig;
     bool read = false;
-    documents.setReadNow([&read] { read = true; });
-    documents.openFromCommandLine({path}, QString());
-    QCOMPARE(window.editor()->toPlainText(), QStringLiteral("第一"));
-    QCOMPARE(window.windowTitle(), QStringLiteral("Vellora 5.9  [ a.txt ]"));
-    QCOMPARE(settings.text(QStringLiteral("初始目录")), m_dir->path() + "/");
+    QObject::connect(rig.documents.get(), &DocumentsWiring::readAloudRequested, [&read] { read = true; });
+    rig.documents->openFromCommandLine({path}, QString());
+    QCOMPARE(rig.window.editor()->toPlainText(), QStringLiteral("第一"));
+    QCOMPARE(rig.window.windowTitle(), QStringLiteral("Vellora 5.9  [ a.txt ]"));
+    QCOMPARE(rig.settings.text(QStringLiteral("初始目录")), m_dir->path() + "/");
     QVERIFY(!read);
 }
 
 void DocumentsWiringTest::readArgumentOpensAndReads()
 {
     const QString path = write("b.txt", "text");
-    MainWindow window;
-    Settings settings;
-    DocumentsWiring documents(window, settings);
+    Rig rig;
     QString shownWhenReading;
-    documents.setReadNow([&] { shownWhenReading = window.editor()->toPlainText(); });
-    documents.openFromCommandLine({}, path);
+    int requests = 0;
+    QObject::connect(rig.documents.get(), &DocumentsWiring::readAloudRequested, [&] {
+        shownWhenReading = rig.window.editor()->toPlainText();
+        ++requests;
+    });
+    rig.documents->openFromCommandLine({}, path);
     QCOMPARE(shownWhenReading, QStringLiteral("text"));
+    QCOMPARE(requests, 1);
 }
 
-void DocumentsWiringTest::roleTabDecidesTheRoleWriter()
+// Role reading is not part of the program yet: whichever tab is shown and whatever
+// "自动保存角色语音库信息" says, a save writes the text alone, never an empty role table.
+void DocumentsWiringTest::withoutRoleReadingTheTextIsSavedAlone()
 {
     const QString path = write("c.txt", "old");
+    Rig rig;
+    rig.settings.setInMemory(QStringLiteral("自动保存角色语音库信息"), QStringLiteral("真"));
+    DocumentController &docs = rig.documents->controller();
+    docs.openPath(path);
+    rig.window.editor()->setPlainText(QStringLiteral("new"));
+
+    for (const MainWindow::Page page : {MainWindow::ReadingPage, MainWindow::RolePage}) {
+        rig.window.tabs()->setCurrentIndex(page);
+        QVERIFY(docs.saveDocument());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("new"));
+    }
+}
+
+// The window shows the caption and the mark through the window state; the documents
+// never write them into widgets.
+void DocumentsWiringTest::captionAndMarkGoToTheWindowState()
+{
+    const QString path = write("d.txt", "text");
+    Rig rig;
+    rig.documents->openFromCommandLine({path}, QString());
+    QCOMPARE(rig.state.caption(), QStringLiteral("Vellora 5.9  [ d.txt ]"));
+    QCOMPARE(rig.window.windowTitle(), rig.state.caption());
+    QVERIFY(!rig.state.documentModified());
+    QTest::keyClicks(rig.window.editor(), "x");
+    QVERIFY(rig.state.documentModified());
+    QCOMPARE(rig.window.fileMenu()->title(), QStringLiteral("文件*"));
+    QVERIFY(rig.documents->controller().saveDocument());
+    QCOMPARE(rig.window.fileMenu()->title(), QStringLiteral("文件"));
+    rig.documents->controller().openPath(m_dir->filePath("gone.txt"));
+    QCOMPARE(rig.window.windowTitle(), QStringLiteral("Vellora 5.9  [ 找不到文件：gone.txt ]"));
+}
+
+void DocumentsWiringTest::ownWindowStateIsShownToo()
+{
+    const QString path = write("e.txt", "text");
     MainWindow window;
     Settings settings;
-    settings.setInMemory(QStringLiteral("自动保存角色语音库信息"), QStringLiteral("真"));
     DocumentsWiring documents(window, settings);
-    DocumentController &docs = documents.controller();
-    docs.hooks().buildRoleTable = [] { return QByteArray("R\r\n"); };
-    docs.openPath(path);
-    window.editor()->setPlainText(QStringLiteral("new"));
-
-    window.tabs()->setCurrentIndex(MainWindow::ReadingPage);
-    QVERIFY(docs.saveDocument());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), QByteArray("new"));
-    file.close();
-
-    window.tabs()->setCurrentIndex(MainWindow::RolePage);
-    QVERIFY(docs.saveDocument());
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), QByteArray("R\r\n<#~-~(^_^)~-~#>new"));
+    documents.openFromCommandLine({path}, QString());
+    QCOMPARE(window.windowTitle(), QStringLiteral("Vellora 5.9  [ e.txt ]"));
+    window.editor()->setPlainText(QStringLiteral("typed"));
+    QCOMPARE(window.fileMenu()->title(), QStringLiteral("文件*"));
 }
 
 QTEST_MAIN(DocumentsWiringTest)

@@ -1,22 +1,20 @@
 #pragma once
 
+#include "core/documents/DocumentController.h"
+#include "core/documents/DocumentPorts.h"
 #include "core/documents/DocumentView.h"
 
 #include <QStringList>
 
-#include <functional>
-
 namespace vellora {
 
 // The window as the documents see it, kept in memory. Setting the editor text reports
-// a text change the way the real editor does.
+// a text change to the controller the way the real editor does, whoever set it.
 class FakeDocumentView : public DocumentView {
 public:
-    std::function<void()> onTextChanged;
+    DocumentController *reportsTo = nullptr;
 
     QString text;
-    QString caption = QStringLiteral("Vellora 5.9");
-    QString fileKey = QStringLiteral("文件");
     QString status;
     bool pageBarVisible = false;
     PageButtonNumbers buttons;
@@ -28,14 +26,11 @@ public:
     void setEditorText(const QString &t) override
     {
         text = t;
-        if (onTextChanged)
-            onTextChanged();
+        if (reportsTo)
+            reportsTo->editorTextChanged();
     }
     QString editorText() const override { return text; }
     void moveCaretToStart() override { ++caretAtStartCount; }
-    void setCaption(const QString &c) override { caption = c; }
-    QString fileKeyText() const override { return fileKey; }
-    void setFileKeyText(const QString &t) override { fileKey = t; }
     void showStatus(const QString &s) override { status = s; }
     void setPageBarVisible(bool v) override { pageBarVisible = v; }
     void setPageButtons(const PageButtonNumbers &b) override { buttons = b; }
@@ -73,6 +68,21 @@ public:
     {
         foldersShown << folder;
         return importAnswer;
+    }
+};
+
+// The reading list: every selected path in order, and a record to hand out.
+class FakeReadingList : public DocumentReadingList {
+public:
+    QStringList selected;
+    QString recordPage;
+    QString recordPosition;
+
+    void selectEntryFor(const QString &path) override { selected << path; }
+    void readSelectedRecord(CurrentDocument &document) override
+    {
+        document.storedPage = recordPage;
+        document.storedPosition = recordPosition;
     }
 };
 

@@ -2,6 +2,8 @@
 
 #include "core/documents/DocumentController.h"
 #include "core/documents/EditorText.h"
+#include "core/shell/Settings.h"
+#include "core/shell/WindowState.h"
 
 #include <QtTest>
 
@@ -37,39 +39,61 @@ void writeAll(const QString &path, const QByteArray &bytes)
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-// Controller, fake window and dialogs, with every hook call recorded.
-struct Fixture {
-    FakeDocumentView view;
-    FakeDocumentDialogs dialogs;
-    DocumentHooks hooks;
+// Reading as the documents see it, with every call that matters here recorded.
+struct FakeReading : DocumentReading {
     bool reading = false;
     QStringList calls;
     QList<int> progressValues;
-    QStringList listEntries;
-    QString folder;
-    QList<QByteArray> appliedHeaders;
-    std::unique_ptr<DocumentController> controller;
+
+    bool runInProgress() const override { return reading; }
+    void stopReading() override
+    {
+        calls << "stop";
+        reading = false;
+    }
+    void pageTurned() override { calls << "pageTurned"; }
+    int progressValue() const override { return progressValues.isEmpty() ? 0 : progressValues.last(); }
+    void setProgressValue(int value) override { progressValues << value; }
+};
+
+// Role reading: whether it writes its table on save, the table, and the headers it took.
+struct FakeRoles : DocumentRoles {
+    bool writes = false;
+    QByteArray table;
+    bool takes = false;
+    QList<QByteArray> offered;
+
+    bool writesHeaderOnSave() const override { return writes; }
+    QByteArray roleTable() override { return table; }
+    bool takeHeader(const QByteArray &header) override
+    {
+        offered << header;
+        return takes;
+    }
+};
+
+// Controller, fake window, dialogs, reading and reading list; a saved reading list is
+// recorded among reading's calls as "saveList", so their order shows.
+struct Fixture {
+    FakeDocumentView view;
+    FakeDocumentDialogs dialogs;
+    WindowState state;
+    Settings settings;
+    FakeReading reading;
+    FakeReadingList list;
+    DocumentController controller{view, dialogs, state, settings};
 
     Fixture()
     {
-        hooks.isReading = [this] { return reading; };
-        hooks.stopReading = [this] { calls << "stop"; reading = false; };
-        hooks.pageTurned = [this] { calls << "pageTurned"; };
-        hooks.setProgressValue = [this](int v) { progressValues << v; };
-        hooks.progressValue = [this] { return progressValues.isEmpty() ? 0 : progressValues.last(); };
-        hooks.saveReadingList = [this] { calls << "saveList"; };
-        hooks.selectListEntry = [this](const QString &p) { listEntries << p; };
-        hooks.rememberedFolder = [this] { return folder; };
-        hooks.setRememberedFolder = [this](const QString &f) { folder = f; };
-        build();
+        controller.setReading(reading);
+        controller.setReadingList(list);
+        view.reportsTo = &controller;
+        QObject::connect(&controller, &DocumentController::progressSettled, [this] { reading.calls << "saveList"; });
     }
-    void build()
-    {
-        controller = std::make_unique<DocumentController>(view, dialogs, hooks);
-        view.onTextChanged = [this] { controller->editorTextChanged(); };
-    }
-    void open(const QString &path) { controller->openPath(path); }
-    const CurrentDocument &doc() const { return controller->document(); }
+    void open(const QString &path) { controller.openPath(path); }
+    const CurrentDocument &doc() const { return controller.document(); }
+    QString folder() const { return settings.text(QStringLiteral("初始目录")); }
+    QString fileKey() const { return state.fileKeyText(); }
     QByteArray pageBytes(int page) const
     {
         const auto &b = doc().pageBounds;
@@ -88,6 +112,7 @@ private slots:
     void nulCharactersSurviveASave();
     void captions_data();
     void captions();
+    void missingFileIsKnownUntilSaved();
     void roleHeaderIsSplitOff_data();
     void roleHeaderIsSplitOff();
     void roleHeaderGoesToRoleReading();
@@ -139,7 +164,7 @@ void DocumentControllerTest::utf8FileIsSavedAsGb18030WithoutMark()
     Fixture f;
     f.open(file);
     QCOMPARE(f.view.text, QStringLiteral("第一章\n") + QString::fromUcs4(U"\U00020000"));
-    QVERIFY(f.controller->saveDocument());
+    QVERIFY(f.controller.saveDocument());
     QCOMPARE(readAll(file), QByteArray("\xB5\xDA\xD2\xBB\xD5\xC2\r\n\x95\x32\x82\x36"));
     QCOMPARE(f.view.status, QStringLiteral("  已保存：utf8.txt ( ") + file + QStringLiteral(" ) "));
 }
@@ -151,7 +176,7 @@ void DocumentControllerTest::lineBreaksAreWrittenAsCrLf()
     Fixture f;
     f.open(file);
     QCOMPARE(f.view.text, QStringLiteral("a\nb\nc\nd"));
-    QVERIFY(f.controller->saveDocument());
+    QVERIFY(f.controller.saveDocument());
     QCOMPARE(readAll(file), QByteArray("a\r\nb\r\nc\r\nd"));
 }
 
@@ -163,7 +188,7 @@ void DocumentControllerTest::nulCharactersSurviveASave()
     Fixture f;
     f.open(file);
     QCOMPARE(f.view.text.size(), 7);
-    QVERIFY(f.controller->saveDocument());
+    QVERIFY(f.controller.saveDocument());
     QCOMPARE(readAll(file), bytes);
 }
 
@@ -190,9 +215,26 @@ void DocumentControllerTest::captions()
         writeAll(path(name), "hello");
     Fixture f;
     f.open(path(name));
-    QCOMPARE(f.view.caption, caption);
+    QCOMPARE(f.state.caption(), caption);
     QCOMPARE(f.view.text, text);
-    QCOMPARE(f.listEntries, QStringList{path(name)});
+    QCOMPARE(f.doc().fileMissing, !exists);
+    QCOMPARE(f.list.selected, QStringList{path(name)});
+}
+
+// Whether the file is there is what the last load or save found.
+void DocumentControllerTest::missingFileIsKnownUntilSaved()
+{
+    Fixture f;
+    f.open(path("later.txt"));
+    QVERIFY(f.doc().fileMissing);
+    QCOMPARE(f.state.caption(), QStringLiteral("Vellora 5.9  [ 找不到文件：later.txt ]"));
+    f.view.setEditorText("now here");
+    QVERIFY(f.controller.saveDocument());
+    QVERIFY(!f.doc().fileMissing);
+    QCOMPARE(f.state.caption(), QStringLiteral("Vellora 5.9  [ later.txt ]"));
+    QCOMPARE(readAll(path("later.txt")), QByteArray("now here"));
+    f.controller.newDocument();
+    QVERIFY(!f.doc().fileMissing);
 }
 
 void DocumentControllerTest::roleHeaderIsSplitOff_data()
@@ -221,68 +263,73 @@ void DocumentControllerTest::roleHeaderGoesToRoleReading()
 {
     writeAll(path("role.txt"), QByteArray("H") + Separator + "T");
     Fixture f;
-    f.hooks.applyRoleHeader = [&f](const QByteArray &h) { f.appliedHeaders << h; };
-    f.build();
+    FakeRoles roles;
+    roles.takes = true;
+    f.controller.setRoles(roles);
     f.open(path("role.txt"));
-    QCOMPARE(f.appliedHeaders, QList<QByteArray>{"H"});
+    QCOMPARE(roles.offered, QList<QByteArray>{"H"});
     QVERIFY(f.doc().roleHeader.isEmpty());
+    QCOMPARE(f.view.text, QStringLiteral("T"));
 }
 
 void DocumentControllerTest::roleWriter_data()
 {
-    QTest::addColumn<bool>("roleTab");
-    QTest::addColumn<bool>("autoSave");
+    QTest::addColumn<bool>("roleReading");
+    QTest::addColumn<bool>("writesTable");
     QTest::addColumn<QByteArray>("written");
-    QTest::newRow("normal reading tab") << false << true << QByteArray("text");
-    QTest::newRow("role tab, saving roles off") << true << false << QByteArray("text");
-    QTest::newRow("role tab, saving roles on") << true << true << QByteArray("R1\r\nR2\r\n") + Separator + "text";
+    QTest::newRow("no role reading") << false << false << QByteArray("text");
+    QTest::newRow("role reading, no table on save") << true << false << QByteArray("text");
+    QTest::newRow("role reading, table on save") << true << true << QByteArray("R1\r\nR2\r\n") + Separator + "text";
 }
 
 void DocumentControllerTest::roleWriter()
 {
-    QFETCH(bool, roleTab);
-    QFETCH(bool, autoSave);
+    QFETCH(bool, roleReading);
+    QFETCH(bool, writesTable);
     QFETCH(QByteArray, written);
     writeAll(path("r.txt"), "old");
     Fixture f;
-    f.hooks.roleTabShown = [roleTab] { return roleTab; };
-    f.hooks.autoSaveRoleHeader = [autoSave] { return autoSave; };
-    f.hooks.buildRoleTable = [] { return QByteArray("R1\r\nR2\r\n"); };
-    f.build();
+    FakeRoles roles;
+    roles.writes = writesTable;
+    roles.table = "R1\r\nR2\r\n";
+    if (roleReading)
+        f.controller.setRoles(roles);
     f.open(path("r.txt"));
     f.view.setEditorText("text");
-    QVERIFY(f.controller->saveDocument());
+    QVERIFY(f.controller.saveDocument());
     QCOMPARE(readAll(path("r.txt")), written);
 }
 
 void DocumentControllerTest::roleHeaderNobodyTookIsWrittenBack_data()
 {
-    QTest::addColumn<bool>("roleReading"); // a role reading that applies headers
-    QTest::addColumn<bool>("roleTab");
+    QTest::addColumn<bool>("roleReading");
+    QTest::addColumn<bool>("takes");       // role reading takes the header it is offered
+    QTest::addColumn<bool>("writesTable"); // and writes its own table on save
     QTest::addColumn<QByteArray>("written");
-    QTest::newRow("no role reading, normal tab") << false << false << QByteArray("H") + Separator + "T2";
-    QTest::newRow("no role reading, role tab") << false << true << QByteArray("H") + Separator + "T2";
-    QTest::newRow("role reading took it, normal tab") << true << false << QByteArray("T2");
-    QTest::newRow("role reading took it, role tab") << true << true << QByteArray("R\r\n") + Separator + "T2";
+    QTest::newRow("no role reading") << false << false << false << QByteArray("H") + Separator + "T2";
+    QTest::newRow("role reading declined it") << true << false << false << QByteArray("H") + Separator + "T2";
+    QTest::newRow("role reading took it, no table on save") << true << true << false << QByteArray("T2");
+    QTest::newRow("role reading took it, table on save")
+        << true << true << true << QByteArray("R\r\n") + Separator + "T2";
 }
 
 void DocumentControllerTest::roleHeaderNobodyTookIsWrittenBack()
 {
     QFETCH(bool, roleReading);
-    QFETCH(bool, roleTab);
+    QFETCH(bool, takes);
+    QFETCH(bool, writesTable);
     QFETCH(QByteArray, written);
     writeAll(path("role.txt"), QByteArray("H") + Separator + "T");
     Fixture f;
-    if (roleReading) {
-        f.hooks.applyRoleHeader = [](const QByteArray &) {};
-        f.hooks.buildRoleTable = [] { return QByteArray("R\r\n"); };
-    }
-    f.hooks.roleTabShown = [roleTab] { return roleTab; };
-    f.hooks.autoSaveRoleHeader = [] { return true; };
-    f.build();
+    FakeRoles roles;
+    roles.takes = takes;
+    roles.writes = writesTable;
+    roles.table = "R\r\n";
+    if (roleReading)
+        f.controller.setRoles(roles);
     f.open(path("role.txt"));
     f.view.setEditorText("T2");
-    QVERIFY(f.controller->saveDocument());
+    QVERIFY(f.controller.saveDocument());
     QCOMPARE(readAll(path("role.txt")), written);
 }
 
@@ -327,7 +374,7 @@ void DocumentControllerTest::largeTextOpensOnPageOne()
     QVERIFY(f.view.pageBarVisible);
     QCOMPARE(f.view.text, EditorText::fromDocumentBytes(f.pageBytes(1)));
     QCOMPARE(f.doc().wholeText, text);
-    QCOMPARE(f.view.fileKey, QStringLiteral("文件"));
+    QCOMPARE(f.fileKey(), QStringLiteral("文件"));
 }
 
 void DocumentControllerTest::previousAndNextStopAtTheEnds()
@@ -335,7 +382,7 @@ void DocumentControllerTest::previousAndNextStopAtTheEnds()
     writeAll(path("big.txt"), threePageText());
     Fixture f;
     f.open(path("big.txt"));
-    PageView &pages = f.controller->pageView();
+    PageView &pages = f.controller.pageView();
     pages.previousPage();
     QCOMPARE(f.doc().currentPage, 1);
     QCOMPARE(f.view.pageLabel, QStringLiteral("页：1/3"));
@@ -356,7 +403,7 @@ void DocumentControllerTest::numberButtonsAndGo()
     writeAll(path("big.txt"), threePageText());
     Fixture f;
     f.open(path("big.txt"));
-    PageView &pages = f.controller->pageView();
+    PageView &pages = f.controller.pageView();
 
     pages.pageButtonClicked(2);
     QCOMPARE(f.doc().currentPage, 3);
@@ -396,15 +443,12 @@ void DocumentControllerTest::storedPageAndPositionAreRestored()
 {
     writeAll(path("big.txt"), threePageText());
     Fixture f;
-    f.hooks.readSelectedRecord = [&f] {
-        f.controller->document().storedPage = "3";
-        f.controller->document().storedPosition = "500";
-    };
-    f.build();
+    f.list.recordPage = "3";
+    f.list.recordPosition = "500";
     f.open(path("big.txt"));
     QCOMPARE(f.doc().currentPage, 3);
     QCOMPARE(f.view.pageLabel, QStringLiteral("页：3/3"));
-    QCOMPARE(f.progressValues.last(), 500);
+    QCOMPARE(f.reading.progressValues.last(), 500);
 }
 
 void DocumentControllerTest::storedPageOutOfRange_data()
@@ -422,8 +466,7 @@ void DocumentControllerTest::storedPageOutOfRange()
     QFETCH(int, shown);
     writeAll(path("big.txt"), threePageText());
     Fixture f;
-    f.hooks.readSelectedRecord = [&f, stored] { f.controller->document().storedPage = stored; };
-    f.build();
+    f.list.recordPage = stored;
     f.open(path("big.txt"));
     QCOMPARE(f.doc().currentPage, shown);
     QCOMPARE(f.view.text, EditorText::fromDocumentBytes(f.pageBytes(shown)));
@@ -436,15 +479,15 @@ void DocumentControllerTest::editedPageIsSplicedBackOnSave()
     writeAll(path("big.txt"), original);
     Fixture f;
     f.open(path("big.txt"));
-    f.controller->pageView().nextPage();
+    f.controller.pageView().nextPage();
     const qsizetype start = f.doc().pageBounds[1];
     const qsizetype length = f.doc().pageBounds[2] - start;
 
     QString edited = f.view.text;
     edited.insert(10, QStringLiteral("插入EDIT"));
     f.view.setEditorText(edited);
-    QCOMPARE(f.view.fileKey, QStringLiteral("文件*"));
-    QVERIFY(f.controller->saveDocument());
+    QCOMPARE(f.fileKey(), QStringLiteral("文件*"));
+    QVERIFY(f.controller.saveDocument());
 
     QByteArray expected = original;
     expected.replace(start, length, EditorText::toDocumentBytes(edited));
@@ -453,7 +496,7 @@ void DocumentControllerTest::editedPageIsSplicedBackOnSave()
     QVERIFY(saved == expected);
     QCOMPARE(f.doc().currentPage, 2);
     QCOMPARE(f.view.text, edited);
-    QCOMPARE(f.view.fileKey, QStringLiteral("文件"));
+    QCOMPARE(f.fileKey(), QStringLiteral("文件"));
 }
 
 void DocumentControllerTest::editIsKeptWhenPageChangesUnsaved_data()
@@ -477,7 +520,7 @@ void DocumentControllerTest::editIsKeptWhenPageChangesUnsaved()
     writeAll(path("big.txt"), original);
     Fixture f;
     f.open(path("big.txt"));
-    PageView &pages = f.controller->pageView();
+    PageView &pages = f.controller.pageView();
     pages.nextPage();
     const qsizetype start = f.doc().pageBounds[1];
     const qsizetype length = f.doc().pageBounds[2] - start;
@@ -498,7 +541,7 @@ void DocumentControllerTest::editIsKeptWhenPageChangesUnsaved()
         pages.go();
     }
     QCOMPARE(f.doc().currentPage, landing);
-    QCOMPARE(f.view.fileKey, QStringLiteral("文件*"));
+    QCOMPARE(f.fileKey(), QStringLiteral("文件*"));
     if (landing == 2)
         QCOMPARE(f.view.text, edited);
 
@@ -506,15 +549,15 @@ void DocumentControllerTest::editIsKeptWhenPageChangesUnsaved()
     expected.replace(start, length, EditorText::toDocumentBytes(edited));
     QCOMPARE(f.doc().wholeText.size(), expected.size());
     QVERIFY(f.doc().wholeText == expected);
-    QVERIFY(f.controller->saveDocument());
-    QCOMPARE(f.view.fileKey, QStringLiteral("文件"));
+    QVERIFY(f.controller.saveDocument());
+    QCOMPARE(f.fileKey(), QStringLiteral("文件"));
     const QByteArray saved = readAll(path("big.txt"));
     QCOMPARE(saved.size(), expected.size());
     QVERIFY(saved == expected);
     // After the save a page change clears the mark again.
     pages.goToPage(2);
     QCOMPARE(f.view.text, edited);
-    QCOMPARE(f.view.fileKey, QStringLiteral("文件"));
+    QCOMPARE(f.fileKey(), QStringLiteral("文件"));
 }
 
 // Page 2 cut down to one line merges with page 3: a click on the button of page 3
@@ -525,7 +568,7 @@ void DocumentControllerTest::keptEditThatRemovesTheClickedPage()
     writeAll(path("big.txt"), original);
     Fixture f;
     f.open(path("big.txt"));
-    PageView &pages = f.controller->pageView();
+    PageView &pages = f.controller.pageView();
     pages.nextPage();
     const qsizetype start = f.doc().pageBounds[1];
     const qsizetype end = f.doc().pageBounds[2];
@@ -534,10 +577,10 @@ void DocumentControllerTest::keptEditThatRemovesTheClickedPage()
     QCOMPARE(f.doc().pageCount(), 2);
     QCOMPARE(f.doc().currentPage, 2);
     QCOMPARE(f.view.text, EditorText::fromDocumentBytes(f.pageBytes(2)));
-    QCOMPARE(f.view.fileKey, QStringLiteral("文件*"));
+    QCOMPARE(f.fileKey(), QStringLiteral("文件*"));
 
     f.view.setEditorText(QStringLiteral("又") + f.view.text);
-    QVERIFY(f.controller->saveDocument());
+    QVERIFY(f.controller.saveDocument());
     const QByteArray expected = original.first(start) + QByteArray("\xD3\xD6\r\n\xB6\xCC") + original.sliced(end);
     QVERIFY(readAll(path("big.txt")) == expected);
 }
@@ -547,17 +590,17 @@ void DocumentControllerTest::automaticTurnKeepsReading()
     writeAll(path("big.txt"), threePageText());
     Fixture f;
     f.open(path("big.txt"));
-    f.reading = true;
-    f.calls.clear();
-    f.progressValues.clear();
-    PageView &pages = f.controller->pageView();
+    f.reading.reading = true;
+    f.reading.calls.clear();
+    f.reading.progressValues.clear();
+    PageView &pages = f.controller.pageView();
     QVERIFY(pages.hasPageAfterCurrent());
     pages.turnPageAutomatically();
     QCOMPARE(f.doc().currentPage, 2);
     QCOMPARE(f.doc().storedPage, QStringLiteral("2"));
     // Reading is told, not stopped: whether it goes on is its own rule.
-    QCOMPARE(f.calls, (QStringList{"pageTurned", "saveList"}));
-    QVERIFY(f.progressValues.isEmpty());
+    QCOMPARE(f.reading.calls, (QStringList{"pageTurned", "saveList"}));
+    QVERIFY(f.reading.progressValues.isEmpty());
     QCOMPARE(f.view.text, EditorText::fromDocumentBytes(f.pageBytes(2)));
 }
 
@@ -566,10 +609,10 @@ void DocumentControllerTest::pageShownByHandStopsReading()
     writeAll(path("big.txt"), threePageText());
     Fixture f;
     f.open(path("big.txt"));
-    f.reading = true;
-    f.calls.clear();
-    f.controller->pageView().nextPage();
-    QCOMPARE(f.calls, QStringList{"stop"});
+    f.reading.reading = true;
+    f.reading.calls.clear();
+    f.controller.pageView().nextPage();
+    QCOMPARE(f.reading.calls, QStringList{"stop"});
 }
 
 void DocumentControllerTest::modifiedMark()
@@ -577,15 +620,23 @@ void DocumentControllerTest::modifiedMark()
     writeAll(path("a.txt"), "abc");
     Fixture f;
     f.open(path("a.txt"));
-    QCOMPARE(f.view.fileKey, QStringLiteral("文件"));
+    QCOMPARE(f.fileKey(), QStringLiteral("文件"));
     f.view.setEditorText("abcd");
-    QCOMPARE(f.view.fileKey, QStringLiteral("文件*"));
-    f.controller->newDocument();
-    QCOMPARE(f.view.fileKey, QStringLiteral("文件"));
-    // Only a key reading exactly "文件" takes the mark.
-    f.view.fileKey = "other";
+    QCOMPARE(f.fileKey(), QStringLiteral("文件*"));
+    f.view.setEditorText("abcde");
+    QCOMPARE(f.fileKey(), QStringLiteral("文件*"));
+    QVERIFY(f.controller.saveDocument());
+    QCOMPARE(f.fileKey(), QStringLiteral("文件"));
+    QVERIFY(!f.state.documentModified());
+    f.view.setEditorText("abcdef");
+    QCOMPARE(f.fileKey(), QStringLiteral("文件*"));
+    // A load puts its own text in: no mark, whatever the editor reported meanwhile.
+    f.open(path("a.txt"));
+    QCOMPARE(f.view.text, QStringLiteral("abcde"));
+    QCOMPARE(f.fileKey(), QStringLiteral("文件"));
     f.view.setEditorText("x");
-    QCOMPARE(f.view.fileKey, QStringLiteral("other"));
+    f.controller.newDocument();
+    QCOMPARE(f.fileKey(), QStringLiteral("文件"));
 }
 
 void DocumentControllerTest::newDocumentClearsThePageView()
@@ -593,10 +644,10 @@ void DocumentControllerTest::newDocumentClearsThePageView()
     writeAll(path("big.txt"), threePageText());
     Fixture f;
     f.open(path("big.txt"));
-    f.controller->newDocument();
+    f.controller.newDocument();
     QVERIFY(!f.view.pageBarVisible);
     QCOMPARE(f.view.buttons, PageButtonNumbers{});
-    QCOMPARE(f.view.caption, QStringLiteral("Vellora 5.9"));
+    QCOMPARE(f.state.caption(), QStringLiteral("Vellora 5.9"));
     QCOMPARE(f.view.text, QString());
     QVERIFY(f.doc().wholeText.isEmpty());
     QVERIFY(f.doc().path.isEmpty());
@@ -607,15 +658,15 @@ void DocumentControllerTest::openDialogUsesRememberedFolder()
 {
     writeAll(path("a.txt"), "abc");
     Fixture f;
-    f.folder = "/somewhere/";
+    f.settings.setText(QStringLiteral("初始目录"), QStringLiteral("/somewhere/"));
     f.dialogs.openAnswer = path("a.txt");
-    f.controller->openDocument();
+    f.controller.openDocument();
     QCOMPARE(f.dialogs.foldersShown, QStringList{"/somewhere/"});
-    QCOMPARE(f.folder, m_dir->path() + "/");
+    QCOMPARE(f.folder(), m_dir->path() + "/");
     QCOMPARE(f.view.text, QStringLiteral("abc"));
 
     f.dialogs.openAnswer.clear(); // cancelled: nothing changes
-    f.controller->openDocument();
+    f.controller.openDocument();
     QCOMPARE(f.view.text, QStringLiteral("abc"));
 }
 
@@ -624,39 +675,39 @@ void DocumentControllerTest::droppingSeveralFilesLoadsNothing()
     writeAll(path("a.txt"), "a");
     Fixture f;
     const QString dropped = path("a.txt") + "\r\n/other/b.txt\r\n/other/c.txt";
-    f.controller->acceptDroppedFiles(dropped);
-    QCOMPARE(f.listEntries, (QStringList{path("a.txt"), "/other/b.txt", "/other/c.txt"}));
-    QCOMPARE(f.folder, m_dir->path() + "/");
+    f.controller.acceptDroppedFiles(dropped);
+    QCOMPARE(f.list.selected, (QStringList{path("a.txt"), "/other/b.txt", "/other/c.txt"}));
+    QCOMPARE(f.folder(), m_dir->path() + "/");
     QVERIFY(f.doc().path.isEmpty());
     QCOMPARE(f.view.text, QString());
-    QCOMPARE(f.calls.count("saveList"), 1);
+    QCOMPARE(f.reading.calls.count("saveList"), 1);
 }
 
 void DocumentControllerTest::droppingOneFileLoadsIt()
 {
     writeAll(path("a.txt"), "dropped");
     Fixture f;
-    f.controller->acceptDroppedFiles(path("a.txt"));
+    f.controller.acceptDroppedFiles(path("a.txt"));
     QCOMPARE(f.doc().path, path("a.txt"));
     QCOMPARE(f.view.text, QStringLiteral("dropped"));
-    QCOMPARE(f.folder, m_dir->path() + "/");
+    QCOMPARE(f.folder(), m_dir->path() + "/");
 }
 
 void DocumentControllerTest::saveWithoutPathAsksForOne()
 {
     Fixture f;
     f.view.setEditorText("abc");
-    QCOMPARE(f.view.fileKey, QStringLiteral("文件*"));
-    QVERIFY(!f.controller->saveDocument()); // dialog cancelled
+    QCOMPARE(f.fileKey(), QStringLiteral("文件*"));
+    QVERIFY(!f.controller.saveDocument()); // dialog cancelled
     QCOMPARE(f.dialogs.saveDialogs, 1);
-    QCOMPARE(f.view.fileKey, QStringLiteral("文件*"));
+    QCOMPARE(f.fileKey(), QStringLiteral("文件*"));
 
     f.dialogs.saveAnswer = path("new.txt");
-    QVERIFY(f.controller->saveDocument());
+    QVERIFY(f.controller.saveDocument());
     QCOMPARE(readAll(path("new.txt")), QByteArray("abc"));
-    QCOMPARE(f.view.caption, QStringLiteral("Vellora 5.9  [ new.txt ]"));
-    QCOMPARE(f.view.fileKey, QStringLiteral("文件"));
-    QCOMPARE(f.listEntries, QStringList{path("new.txt")});
+    QCOMPARE(f.state.caption(), QStringLiteral("Vellora 5.9  [ new.txt ]"));
+    QCOMPARE(f.fileKey(), QStringLiteral("文件"));
+    QCOMPARE(f.list.selected, QStringList{path("new.txt")});
 }
 
 void DocumentControllerTest::saveAsWritesTheNewFile()
@@ -665,7 +716,7 @@ void DocumentControllerTest::saveAsWritesTheNewFile()
     Fixture f;
     f.open(path("big.txt"));
     f.dialogs.saveAnswer = path("copy.txt");
-    QVERIFY(f.controller->saveDocumentAs());
+    QVERIFY(f.controller.saveDocumentAs());
     // The whole paged document, not the page.
     QVERIFY(readAll(path("copy.txt")) == threePageText());
     QCOMPARE(f.doc().fileName, QStringLiteral("copy.txt"));
@@ -696,14 +747,14 @@ void DocumentControllerTest::failedWriteLeavesOldFileIntact()
     rlimit small = old;
     small.rlim_cur = 4096;
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = f.controller->saveDocument();
+    const bool written = f.controller.saveDocument();
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
 
     QVERIFY(!written);
     QVERIFY(readAll(file) == contents);
     QVERIFY(f.view.status.startsWith(QStringLiteral("  保存失败：keep.txt")));
-    QCOMPARE(f.view.fileKey, QStringLiteral("文件*"));
+    QCOMPARE(f.fileKey(), QStringLiteral("文件*"));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"keep.txt"});
 }
 
@@ -711,10 +762,10 @@ void DocumentControllerTest::importKeepsSmallTextInEditor()
 {
     Fixture f;
     f.dialogs.importAnswer = DocumentDialogs::ImportedText{QStringLiteral("imported\ntext"), "x.html"};
-    f.controller->importWithEditorDialog();
+    f.controller.importWithEditorDialog();
     QCOMPARE(f.view.text, QStringLiteral("imported\ntext"));
     QVERIFY(f.doc().path.isEmpty());
-    QCOMPARE(f.view.caption, QStringLiteral("Vellora 5.9"));
+    QCOMPARE(f.state.caption(), QStringLiteral("Vellora 5.9"));
 }
 
 void DocumentControllerTest::importPagesLargeText()
@@ -722,13 +773,13 @@ void DocumentControllerTest::importPagesLargeText()
     Fixture f;
     const QString text = EditorText::fromDocumentBytes(threePageText());
     f.dialogs.importAnswer = DocumentDialogs::ImportedText{text, "big.rtf"};
-    f.controller->importWithEditorDialog();
+    f.controller.importWithEditorDialog();
     QCOMPARE(f.doc().pageCount(), 3);
-    QCOMPARE(f.view.caption, QStringLiteral("Vellora 5.9  [ big.rtf ]"));
+    QCOMPARE(f.state.caption(), QStringLiteral("Vellora 5.9  [ big.rtf ]"));
     QVERIFY(f.doc().path.isEmpty());
-    QCOMPARE(f.view.fileKey, QStringLiteral("文件"));
+    QCOMPARE(f.fileKey(), QStringLiteral("文件"));
     f.dialogs.saveAnswer = path("saved.txt");
-    QVERIFY(f.controller->saveDocument());
+    QVERIFY(f.controller.saveDocument());
     QVERIFY(readAll(path("saved.txt")) == threePageText());
 }
 

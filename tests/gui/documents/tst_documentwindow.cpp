@@ -2,6 +2,8 @@
 
 #include "core/documents/DocumentController.h"
 #include "core/documents/EditorText.h"
+#include "core/shell/Settings.h"
+#include "core/shell/WindowState.h"
 #include "gui/documents/DocumentCommands.h"
 #include "gui/documents/FileDialogs.h"
 #include "gui/documents/PageBar.h"
@@ -47,7 +49,9 @@ struct Window {
     PageBar *bar = new PageBar(window.editorPanel());
     WindowDocumentView view{window, *bar};
     FakeDocumentDialogs dialogs;
-    DocumentController controller{view, dialogs};
+    WindowState state;
+    Settings settings;
+    DocumentController controller{view, dialogs, state, settings};
     bool plain = false;
     DocumentCommands commands{window, *bar, controller, [this] { return plain; }};
 
@@ -55,6 +59,7 @@ struct Window {
     {
         bar->hide();
         window.editorPanelLayout()->insertWidget(1, bar);
+        window.follow(state);
         window.show();
     }
     template <typename T> T *find(const QString &name) { return window.findChild<T *>(name); }
@@ -284,7 +289,7 @@ void DocumentWindowTest::ctrlSSavesOnceInEitherStyle()
     Window w;
     w.plain = plain;
     int saves = 0;
-    w.controller.hooks().saveReadingList = [&saves] { ++saves; };
+    QObject::connect(&w.controller, &DocumentController::progressSettled, [&saves] { ++saves; });
     w.controller.openPath(file);
     saves = 0;
     w.window.activateWindow();

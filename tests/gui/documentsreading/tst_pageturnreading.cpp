@@ -8,6 +8,7 @@
 #include "core/reading/position/ReadingNavigator.h"
 #include "core/shell/Settings.h"
 #include "core/shell/SettingsTable.h"
+#include "core/shell/WindowState.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FakeSpeechEngine.h"
 #include "gui/documents/PageBar.h"
@@ -51,10 +52,12 @@ struct Rig {
     PageBar *bar = nullptr;
     std::unique_ptr<WindowDocumentView> view;
     FakeDocumentDialogs dialogs;
+    WindowState windowState;
+    // The reading list's record: where reading stopped on page 1.
+    FakeReadingList list;
     std::unique_ptr<DocumentController> docs;
     std::unique_ptr<ReadingDocumentLink> link;
     int listSaves = 0;
-    QString startPosition;
 
     Rig()
     {
@@ -71,7 +74,9 @@ struct Rig {
         bar = new PageBar(window.editorPanel());
         window.editorPanelLayout()->insertWidget(1, bar);
         view = std::make_unique<WindowDocumentView>(window, *bar);
-        docs = std::make_unique<DocumentController>(*view, dialogs);
+        docs = std::make_unique<DocumentController>(*view, dialogs, windowState, settings);
+        list.recordPage = QStringLiteral("1");
+        docs->setReadingList(list);
         join();
         window.show();
     }
@@ -80,13 +85,7 @@ struct Rig {
     {
         link = std::make_unique<ReadingDocumentLink>(ui->controller(), ui->navigator(), *docs);
         QObject::connect(&ui->controller(), &ReadingController::progressSettled, [this] { ++listSaves; });
-        DocumentHooks &back = docs->hooks();
-        back.saveReadingList = [this] { ++listSaves; };
-        // The reading list's record: where reading stopped on page 1.
-        back.readSelectedRecord = [this] {
-            docs->document().storedPage = QStringLiteral("1");
-            docs->document().storedPosition = startPosition;
-        };
+        QObject::connect(docs.get(), &DocumentController::progressSettled, [this] { ++listSaves; });
     }
 };
 
@@ -110,7 +109,7 @@ void PageTurnReadingTest::readingContinuesOnTheNextPage()
     const QByteArray whole = threePageText();
     const QList<qsizetype> bounds = PageLayout::split(whole);
     const int pageOneLength = int(EditorText::fromDocumentBytes(QByteArrayView(whole).first(bounds[1])).size());
-    rig.startPosition = QString::number(pageOneLength - 16);
+    rig.list.recordPosition = QString::number(pageOneLength - 16);
     rig.docs->openPath(file);
     QCOMPARE(rig.docs->document().currentPage, 1);
     ReadingController &reading = rig.ui->controller();
