@@ -132,6 +132,7 @@ private slots:
     void editIsKeptWhenPageChangesUnsaved_data();
     void editIsKeptWhenPageChangesUnsaved();
     void keptEditThatRemovesTheClickedPage();
+    void loadingAgainDropsKeptEdits();
     void automaticTurnKeepsReading();
     void pageShownByHandStopsReading();
     void modifiedMark();
@@ -487,7 +488,10 @@ void DocumentControllerTest::editedPageIsSplicedBackOnSave()
     edited.insert(10, QStringLiteral("插入EDIT"));
     f.view.setEditorText(edited);
     QCOMPARE(f.fileKey(), QStringLiteral("文件*"));
+    f.reading.progressValues << 321;
     QVERIFY(f.controller.saveDocument());
+    // The page shown afresh keeps the reading position.
+    QCOMPARE(f.reading.progressValues.last(), 321);
 
     QByteArray expected = original;
     expected.replace(start, length, EditorText::toDocumentBytes(edited));
@@ -583,6 +587,21 @@ void DocumentControllerTest::keptEditThatRemovesTheClickedPage()
     QVERIFY(f.controller.saveDocument());
     const QByteArray expected = original.first(start) + QByteArray("\xD3\xD6\r\n\xB6\xCC") + original.sliced(end);
     QVERIFY(readAll(path("big.txt")) == expected);
+}
+
+// A load takes the text from the file: edits kept from another page are gone, and so is the mark.
+void DocumentControllerTest::loadingAgainDropsKeptEdits()
+{
+    const QByteArray original = threePageText();
+    writeAll(path("big.txt"), original);
+    Fixture f;
+    f.open(path("big.txt"));
+    f.view.setEditorText(QStringLiteral("改") + f.view.text);
+    f.controller.pageView().nextPage();
+    QCOMPARE(f.fileKey(), QStringLiteral("文件*"));
+    f.controller.loadDocument();
+    QCOMPARE(f.fileKey(), QStringLiteral("文件"));
+    QVERIFY(f.doc().wholeText == original);
 }
 
 void DocumentControllerTest::automaticTurnKeepsReading()

@@ -97,6 +97,8 @@ private slots:
     void readingContinuesOnTheNextPage();
     void pageChangeBetweenPassesEndsTheRun();
     void readingFromTheCaretGoesOnAtThePageEnd();
+    void emptyDocumentIsTold_data();
+    void emptyDocumentIsTold();
 };
 
 void PageTurnReadingTest::readingContinuesOnTheNextPage()
@@ -195,6 +197,32 @@ void PageTurnReadingTest::pageChangeBetweenPassesEndsTheRun()
     rig.clock.advance(5000);
     QVERIFY(!reading.runInProgress());
     QCOMPARE(rig.mainEngine.spokenTexts().size(), spokenBefore);
+}
+
+void PageTurnReadingTest::emptyDocumentIsTold_data()
+{
+    QTest::addColumn<bool>("fileThere");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("empty file") << true << QStringLiteral("没有可朗读内容！");
+    QTest::newRow("missing file") << false << QStringLiteral("Vellora 5.9  [ 找不到文件：gone.txt ]");
+}
+
+// Reading an empty editor tells why, from what the load found at the path.
+void PageTurnReadingTest::emptyDocumentIsTold()
+{
+    QFETCH(bool, fileThere);
+    QFETCH(QString, told);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("gone.txt");
+    if (fileThere) {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+    }
+    Rig rig;
+    rig.docs->openPath(file);
+    rig.ui->controller().startReading();
+    rig.clock.advance(1);
+    QCOMPARE(rig.mainEngine.spokenTexts(), QStringList{told});
 }
 
 QTEST_MAIN(PageTurnReadingTest)
