@@ -1,5 +1,7 @@
 #include "app/DocumentsWiring.h"
 
+#include "app/DocumentCommandHandlers.h"
+#include "core/commands/CommandTable.h"
 #include "core/documents/DocumentController.h"
 #include "core/shell/Settings.h"
 #include "core/shell/SettingsTable.h"
@@ -7,10 +9,10 @@
 #include "gui/documents/FileDialogs.h"
 #include "gui/documents/PageBar.h"
 #include "gui/documents/WindowDocumentView.h"
+#include "gui/shell/CommandAction.h"
 #include "gui/shell/MainWindow.h"
 
 #include <QFileInfo>
-#include <QAction>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
@@ -27,7 +29,8 @@ const QString PlainStyle = QStringLiteral("普通可调节边框窗口");
 
 } // namespace
 
-DocumentsWiring::DocumentsWiring(MainWindow &window, Settings &settings) : m_window(window), m_settings(settings)
+DocumentsWiring::DocumentsWiring(MainWindow &window, Settings &settings, CommandRegistry &commands)
+    : m_window(window), m_settings(settings), m_registry(commands)
 {
     // The page bar sits right under the editor and shows only for a paged document.
     m_pageBar = new PageBar(window.editorPanel());
@@ -44,8 +47,15 @@ DocumentsWiring::DocumentsWiring(MainWindow &window, Settings &settings) : m_win
     hooks.autoSaveRoleHeader = [this] { return m_settings.flag(AutoSaveRolesKey); };
     m_controller = std::make_unique<DocumentController>(*m_view, *m_dialogs, std::move(hooks));
 
+    attachDocumentCommands(commands, *m_controller);
+    commands.setHandler(command_ids::FileImportAndRead, [this] {
+        m_controller->newDocument();
+        m_controller->openDocument();
+        if (m_readNow)
+            m_readNow();
+    });
     m_commands = std::make_unique<DocumentCommands>(
-        window, *m_pageBar, *m_controller,
+        window, *m_pageBar, *m_controller, commands,
         [this] { return m_settings.text(setting_keys::SkinName) == PlainStyle; });
     auto *row = new QHBoxLayout;
     row->addWidget(m_commands->importButton());
@@ -58,14 +68,7 @@ DocumentsWiring::~DocumentsWiring() = default;
 
 void DocumentsWiring::addTrayItems(QMenu *trayMenu)
 {
-    QAction *action = trayMenu->addAction(QStringLiteral("导入外部文本并朗读"));
-    action->setObjectName(QStringLiteral("导入外部文本并朗读"));
-    QObject::connect(action, &QAction::triggered, action, [this] {
-        m_controller->newDocument();
-        m_controller->openDocument();
-        if (m_readNow)
-            m_readNow();
-    });
+    CommandAction::addTo(trayMenu, m_registry, command_ids::FileImportAndRead);
 }
 
 void DocumentsWiring::openFromCommandLine(const QStringList &files, const QString &readFile)

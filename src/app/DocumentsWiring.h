@@ -9,6 +9,7 @@ class QMenu;
 
 namespace vellora {
 
+class CommandRegistry;
 class DocumentCommands;
 class DocumentController;
 class FileDialogs;
@@ -18,11 +19,11 @@ class Settings;
 class WindowDocumentView;
 
 // Puts the documents into the main window: the page bar under the editor, the File
-// menu items, the import button, drops and shortcuts; fills the documents' hooks from
-// the settings and the window.
+// menu items, the import button, drops and shortcuts; attaches the file commands'
+// handlers; fills the documents' hooks from the settings and the window.
 class DocumentsWiring {
 public:
-    DocumentsWiring(MainWindow &window, Settings &settings);
+    DocumentsWiring(MainWindow &window, Settings &settings, CommandRegistry &commands);
     ~DocumentsWiring();
 
     DocumentController &controller() { return *m_controller; }
@@ -41,6 +42,7 @@ public:
 private:
     MainWindow &m_window;
     Settings &m_settings;
+    CommandRegistry &m_registry;
     PageBar *m_pageBar = nullptr; // owned by the window
     std::unique_ptr<WindowDocumentView> m_view;
     std::unique_ptr<FileDialogs> m_dialogs;

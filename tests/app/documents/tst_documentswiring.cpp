@@ -1,4 +1,5 @@
 #include "app/DocumentsWiring.h"
+#include "core/commands/CommandTable.h"
 #include "core/documents/DocumentController.h"
 #include "core/shell/Settings.h"
 #include "gui/documents/PageBar.h"
@@ -43,7 +44,8 @@ void DocumentsWiringTest::placesItsControls()
 {
     MainWindow window;
     Settings settings;
-    DocumentsWiring documents(window, settings);
+    CommandRegistry commands(commandTable());
+    DocumentsWiring documents(window, settings, commands);
     QMenu tray;
     documents.addTrayItems(&tray);
     window.show();
@@ -62,7 +64,8 @@ void DocumentsWiringTest::fileArgumentOpensAsIfDropped()
     const QString path = write("a.txt", "\xE7\xAC\xAC\xE4\xB8\x80");
     MainWindow window;
     Settings settings;
-    DocumentsWiring documents(window, settings);
+    CommandRegistry commands(commandTable());
+    DocumentsWiring documents(window, settings, commands);
     bool read = false;
     documents.setReadNow([&read] { read = true; });
     documents.openFromCommandLine({path}, QString());
@@ -77,7 +80,8 @@ void DocumentsWiringTest::readArgumentOpensAndReads()
     const QString path = write("b.txt", "text");
     MainWindow window;
     Settings settings;
-    DocumentsWiring documents(window, settings);
+    CommandRegistry commands(commandTable());
+    DocumentsWiring documents(window, settings, commands);
     QString shownWhenReading;
     documents.setReadNow([&] { shownWhenReading = window.editor()->toPlainText(); });
     documents.openFromCommandLine({}, path);
@@ -90,7 +94,8 @@ void DocumentsWiringTest::roleTabDecidesTheRoleWriter()
     MainWindow window;
     Settings settings;
     settings.setInMemory(QStringLiteral("自动保存角色语音库信息"), QStringLiteral("真"));
-    DocumentsWiring documents(window, settings);
+    CommandRegistry commands(commandTable());
+    DocumentsWiring documents(window, settings, commands);
     DocumentController &docs = documents.controller();
     docs.hooks().buildRoleTable = [] { return QByteArray("R\r\n"); };
     docs.openPath(path);
