@@ -7,6 +7,7 @@
 #include "app/SpeechWiring.h"
 #include "app/VoiceWiring.h"
 
+#include "core/commands/CommandTable.h"
 #include "core/shell/Autostart.h"
 #include "core/shell/FirstRunNotice.h"
 #include "core/shell/LoadSettings.h"
@@ -62,20 +63,21 @@ ShellEnvironment ShellEnvironment::forRunningProgram(const DataPaths &paths)
 }
 
 Application::Application(ShellEnvironment environment, QObject *parent)
-    : QObject(parent), m_env(std::move(environment)), m_store(m_env.paths.iniFile()), m_settings(&m_store)
+    : QObject(parent), m_env(std::move(environment)), m_store(m_env.paths.iniFile()), m_settings(&m_store),
+      m_commands(commandTable())
 {
+    m_commands.setHandler(command_ids::AppToggleWindow, [this] { toggleMainWindow(); });
+    m_commands.setHandler(command_ids::AppRestart, [this] { restartProgram(); });
+    m_commands.setHandler(command_ids::AppExit, [this] { exitProgram(); });
+
     m_window = std::make_unique<MainWindow>();
     m_window->follow(m_windowState);
-    m_tray = std::make_unique<TrayIcon>();
+    m_window->addExitItems(m_commands);
+    m_tray = std::make_unique<TrayIcon>(m_commands);
     m_autostartMenu = std::make_unique<AutostartMenuAction>(m_window->autostartAction(), *m_env.autostart,
                                                              m_env.message);
 
     connect(m_window.get(), &MainWindow::closeRequested, this, &Application::closeMainWindow);
-    connect(m_window->exitAction(), &QAction::triggered, this, &Application::exitProgram);
-    connect(m_window->restartAction(), &QAction::triggered, this, &Application::restartProgram);
-    connect(m_tray.get(), &TrayIcon::toggleRequested, this, &Application::toggleMainWindow);
-    connect(m_tray.get(), &TrayIcon::exitRequested, this, &Application::exitProgram);
-    connect(m_tray.get(), &TrayIcon::restartRequested, this, &Application::restartProgram);
 }
 
 Application::~Application() = default;
@@ -97,7 +99,7 @@ void Application::startUp()
         connect(guiApp, &QGuiApplication::commitDataRequest, this, &Application::systemEnding);
 
     // Page buttons, role rows and hotkey boxes; progress reset; skin; dropped files.
-    m_documents = std::make_unique<DocumentsWiring>(*m_window, m_settings, m_windowState);
+    m_documents = std::make_unique<DocumentsWiring>(*m_window, m_settings, m_windowState, m_commands);
     m_documents->addTrayItems(m_tray->menu());
     // The pause-symbol table exists from here on (reading cuts with it); it is loaded below.
     m_pauseSymbols = std::make_unique<PauseSymbolsWiring>(*m_window, m_settings, m_env.paths.dataDir);
@@ -108,7 +110,7 @@ void Application::startUp()
     if (m_speech) {
         m_voices = std::make_unique<VoiceWiring>(*m_window, m_settings, m_speech->mainEngine(),
                                                  m_speech->secondEngine());
-        m_reading = std::make_unique<ReadingWiring>(*m_window, m_settings, m_pauseSymbols->table(),
+        m_reading = std::make_unique<ReadingWiring>(*m_window, m_settings, m_commands, m_pauseSymbols->table(),
                                                     m_speech->mainEngine(), m_speech->secondEngine());
         m_reading->connectVoices(*m_voices);
         m_reading->connectDocuments(*m_documents);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/commands/CommandRegistry.h"
 #include "core/shell/Autostart.h"
 #include "core/shell/DataPaths.h"
 #include "core/shell/Settings.h"
@@ -62,6 +63,8 @@ public:
     Settings &settings() { return m_settings; }
     WindowState &windowState() { return m_windowState; }
     SettingsStore &store() { return m_store; }
+    // The user commands the menus, the tray, hotkeys and the remote control run.
+    CommandRegistry &commands() { return m_commands; }
     MainWindow *mainWindow() const { return m_window.get(); }
     TrayIcon *tray() const { return m_tray.get(); }
     DocumentsWiring *documents() const { return m_documents.get(); }
@@ -86,6 +89,7 @@ private:
     SettingsStore m_store;
     Settings m_settings;
     WindowState m_windowState;
+    CommandRegistry m_commands;
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<TrayIcon> m_tray;
     std::unique_ptr<DocumentsWiring> m_documents;

@@ -1,5 +1,7 @@
 #include "app/DocumentsWiring.h"
 
+#include "app/DocumentCommandHandlers.h"
+#include "core/commands/CommandTable.h"
 #include "core/documents/DocumentController.h"
 #include "core/shell/Settings.h"
 #include "core/shell/SettingsTable.h"
@@ -8,9 +10,9 @@
 #include "gui/documents/FileDialogs.h"
 #include "gui/documents/PageBar.h"
 #include "gui/documents/WindowDocumentView.h"
+#include "gui/shell/CommandAction.h"
 #include "gui/shell/MainWindow.h"
 
-#include <QAction>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -25,19 +27,9 @@ const QString PlainStyle = QStringLiteral("普通可调节边框窗口");
 
 } // namespace
 
-DocumentsWiring::DocumentsWiring(MainWindow &window, Settings &settings, WindowState &windowState)
-{
-    build(window, settings, windowState);
-}
-
-DocumentsWiring::DocumentsWiring(MainWindow &window, Settings &settings)
-    : m_ownWindowState(std::make_unique<WindowState>())
-{
-    window.follow(*m_ownWindowState);
-    build(window, settings, *m_ownWindowState);
-}
-
-void DocumentsWiring::build(MainWindow &window, Settings &settings, WindowState &windowState)
+DocumentsWiring::DocumentsWiring(MainWindow &window, Settings &settings, WindowState &windowState,
+                                 CommandRegistry &commands)
+    : m_registry(commands)
 {
     // The page bar sits right under the editor and shows only for a paged document.
     m_pageBar = new PageBar(window.editorPanel());
@@ -50,8 +42,14 @@ void DocumentsWiring::build(MainWindow &window, Settings &settings, WindowState 
     // keep their defaults (no entry to select, no role table to write).
     m_controller = std::make_unique<DocumentController>(*m_view, *m_dialogs, windowState, settings);
 
+    attachDocumentCommands(commands, *m_controller);
+    commands.setHandler(command_ids::FileImportAndRead, [this] {
+        m_controller->newDocument();
+        m_controller->openDocument();
+        emit readAloudRequested();
+    });
     m_commands = std::make_unique<DocumentCommands>(
-        window, *m_pageBar, *m_controller,
+        window, *m_pageBar, *m_controller, commands,
         [&settings] { return settings.text(setting_keys::SkinName) == PlainStyle; });
     auto *row = new QHBoxLayout;
     row->addWidget(m_commands->importButton());
@@ -64,13 +62,7 @@ DocumentsWiring::~DocumentsWiring() = default;
 
 void DocumentsWiring::addTrayItems(QMenu *trayMenu)
 {
-    QAction *action = trayMenu->addAction(QStringLiteral("导入外部文本并朗读"));
-    action->setObjectName(QStringLiteral("导入外部文本并朗读"));
-    connect(action, &QAction::triggered, this, [this] {
-        m_controller->newDocument();
-        m_controller->openDocument();
-        emit readAloudRequested();
-    });
+    CommandAction::addTo(trayMenu, m_registry, command_ids::FileImportAndRead);
 }
 
 void DocumentsWiring::openFromCommandLine(const QStringList &files, const QString &readFile)

@@ -9,6 +9,7 @@ class QMenu;
 
 namespace vellora {
 
+class CommandRegistry;
 class DocumentCommands;
 class DocumentController;
 class FileDialogs;
@@ -19,16 +20,14 @@ class WindowDocumentView;
 class WindowState;
 
 // Puts the documents into the main window: the page bar under the editor, the File
-// menu items, the import button, drops and shortcuts. The caption and the "文件*" mark
-// go to the window state the window follows.
+// menu items, the import button, drops and shortcuts; attaches the file commands'
+// handlers. The caption and the "文件*" mark go to the window state the window follows.
 class DocumentsWiring : public QObject {
     Q_OBJECT
 public:
-    DocumentsWiring(MainWindow &window, Settings &settings, WindowState &windowState);
-    // With a window state of its own, which the window follows (for tests that need no
-    // other part of the shell).
-    DocumentsWiring(MainWindow &window, Settings &settings);
+    DocumentsWiring(MainWindow &window, Settings &settings, WindowState &windowState, CommandRegistry &commands);
     ~DocumentsWiring() override;
+
 
     DocumentController &controller() { return *m_controller; }
     PageBar &pageBar() { return *m_pageBar; }
@@ -45,10 +44,8 @@ signals:
     void readAloudRequested();
 
 private:
-    void build(MainWindow &window, Settings &settings, WindowState &windowState);
-
-    std::unique_ptr<WindowState> m_ownWindowState; // only without the program's
-    PageBar *m_pageBar = nullptr;                  // owned by the window
+    CommandRegistry &m_registry;
+    PageBar *m_pageBar = nullptr; // owned by the window
     std::unique_ptr<WindowDocumentView> m_view;
     std::unique_ptr<FileDialogs> m_dialogs;
     std::unique_ptr<DocumentController> m_controller;

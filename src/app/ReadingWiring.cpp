@@ -1,6 +1,7 @@
 #include "app/ReadingWiring.h"
 
 #include "app/DocumentsWiring.h"
+#include "app/ReadingCommandHandlers.h"
 #include "app/VoiceWiring.h"
 #include "core/common/Timer.h"
 #include "core/documents/DocumentController.h"
@@ -13,11 +14,13 @@
 
 namespace vellora {
 
-ReadingWiring::ReadingWiring(MainWindow &window, Settings &settings, const PauseSymbolTable &table,
-                             SpeechEngine &mainEngine, SpeechEngine &secondEngine)
+ReadingWiring::ReadingWiring(MainWindow &window, Settings &settings, CommandRegistry &commands,
+                             const PauseSymbolTable &table, SpeechEngine &mainEngine, SpeechEngine &secondEngine)
     : m_timers(std::make_unique<QtTimerFactory>())
 {
-    m_ui = std::make_unique<ReadingUi>(window, settings, table, mainEngine, secondEngine, *m_timers);
+    m_ui = std::make_unique<ReadingUi>(window, settings, table, mainEngine, secondEngine, *m_timers, commands);
+    m_commandHandlers = std::make_unique<ReadingCommandHandlers>(commands, m_ui->controller(), m_ui->commands(),
+                                                                 settings);
 }
 
 ReadingWiring::~ReadingWiring() = default;
@@ -60,6 +63,7 @@ void ReadingWiring::resetProgress()
 void ReadingWiring::applySettings()
 {
     m_ui->applySettings();
+    m_commandHandlers->showSettings();
 }
 
 } // namespace vellora

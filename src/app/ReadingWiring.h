@@ -4,10 +4,12 @@
 
 namespace vellora {
 
+class CommandRegistry;
 class DocumentsWiring;
 class MainWindow;
 class PauseSymbolTable;
 class QtTimerFactory;
+class ReadingCommandHandlers;
 class ReadingController;
 class ReadingDocumentLink;
 class ReadingUi;
@@ -20,8 +22,8 @@ class VoiceWiring;
 // window (ReadingUi), and the hooks between reading and the voices and documents.
 class ReadingWiring {
 public:
-    ReadingWiring(MainWindow &window, Settings &settings, const PauseSymbolTable &table, SpeechEngine &mainEngine,
-                  SpeechEngine &secondEngine);
+    ReadingWiring(MainWindow &window, Settings &settings, CommandRegistry &commands, const PauseSymbolTable &table,
+                  SpeechEngine &mainEngine, SpeechEngine &secondEngine);
     ~ReadingWiring();
 
     ReadingUi &ui() { return *m_ui; }
@@ -42,6 +44,7 @@ public:
 private:
     std::unique_ptr<QtTimerFactory> m_timers;
     std::unique_ptr<ReadingUi> m_ui;
+    std::unique_ptr<ReadingCommandHandlers> m_commandHandlers;
     std::unique_ptr<ReadingDocumentLink> m_documentLink;
 };
 

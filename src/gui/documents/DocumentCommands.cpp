@@ -1,7 +1,9 @@
 #include "gui/documents/DocumentCommands.h"
 
+#include "core/commands/CommandTable.h"
 #include "core/documents/DocumentController.h"
 #include "gui/documents/PageBar.h"
+#include "gui/shell/CommandAction.h"
 #include "gui/shell/MainWindow.h"
 
 #include <QAction>
@@ -38,16 +40,17 @@ protected:
 } // namespace
 
 DocumentCommands::DocumentCommands(MainWindow &window, PageBar &pageBar, DocumentController &controller,
-                                   std::function<bool()> plainStyle, QObject *parent)
-    : QObject(parent), m_window(window), m_controller(controller), m_plainStyle(std::move(plainStyle))
+                                   CommandRegistry &commands, std::function<bool()> plainStyle, QObject *parent)
+    : QObject(parent), m_window(window), m_controller(controller), m_commands(commands),
+      m_plainStyle(std::move(plainStyle))
 {
     addFileMenuItems();
 
     auto *button = new ImportButton(QStringLiteral("导入外部文本"), &window);
     button->setObjectName(QStringLiteral("导入外部文本键"));
     button->setToolTip(QStringLiteral("左键：打开文本文件；右键：导入纯文本或富文本文件"));
-    button->onRightClick = [this] { m_controller.importWithEditorDialog(); };
-    connect(button, &QPushButton::clicked, this, [this] { m_controller.openDocument(); });
+    button->onRightClick = [this] { m_commands.trigger(command_ids::FileImport); };
+    connect(button, &QPushButton::clicked, this, [this] { m_commands.trigger(command_ids::FileOpen); });
     // Hidden until the program places it on the reading page.
     button->hide();
     m_importButton = button;
@@ -68,29 +71,32 @@ DocumentCommands::DocumentCommands(MainWindow &window, PageBar &pageBar, Documen
 
 void DocumentCommands::addFileMenuItems()
 {
+    using namespace command_ids;
     QMenu *menu = m_window.fileMenu();
     QAction *before = menu->actions().isEmpty() ? nullptr : menu->actions().first();
-    auto add = [&](const QString &text, const QString &shortcut, auto slot) {
-        auto *action = new QAction(text, menu);
-        action->setObjectName(text);
+    auto add = [&](const QString &id, const QString &shortcut) {
+        QAction *action = CommandAction::insertInto(menu, before, m_commands, id);
         if (!shortcut.isEmpty())
             action->setShortcut(QKeySequence(shortcut));
-        connect(action, &QAction::triggered, this, slot);
-        menu->insertAction(before, action);
-        return action;
     };
-    add(QStringLiteral("新建"), QStringLiteral("Ctrl+N"), [this] { m_controller.newDocument(); });
-    add(QStringLiteral("打开..."), QStringLiteral("Ctrl+O"), [this] { m_controller.openDocument(); });
-    add(QStringLiteral("关闭当前文件"), QStringLiteral("Ctrl+F4"), [this] { m_controller.newDocument(); });
-    add(QStringLiteral("保存"), QStringLiteral("Ctrl+S"), [this] { m_controller.saveDocument(); });
-    add(QStringLiteral("另存为..."), QString(), [this] { m_controller.saveDocumentAs(); });
+    add(FileNew, QStringLiteral("Ctrl+N"));
+    add(FileOpen, QStringLiteral("Ctrl+O"));
+    add(FileClose, QStringLiteral("Ctrl+F4"));
+    add(FileSave, QStringLiteral("Ctrl+S"));
+    add(FileSaveAs, QString());
     if (before)
         menu->insertSeparator(before);
 }
 
-bool DocumentCommands::editorShortcut(int key)
+QString DocumentCommands::editorShortcut(int key)
 {
-    return key == Qt::Key_N || key == Qt::Key_O || key == Qt::Key_F4 || key == Qt::Key_S;
+    switch (key) {
+    case Qt::Key_N: return command_ids::FileNew;
+    case Qt::Key_O: return command_ids::FileOpen;
+    case Qt::Key_F4: return command_ids::FileClose;
+    case Qt::Key_S: return command_ids::FileSave;
+    default: return QString();
+    }
 }
 
 QStringList DocumentCommands::droppedPaths(const QMimeData *data)
@@ -143,16 +149,16 @@ bool DocumentCommands::eventFilter(QObject *watched, QEvent *event)
             // Remember a key pressed with Ctrl alone: people often let go of Ctrl a moment
             // before the letter, and that release must still run the command.
             if (!key->isAutoRepeat())
-                m_pressedWithCtrl = key->modifiers() == Qt::ControlModifier && editorShortcut(key->key())
-                                        ? key->key()
-                                        : 0;
+                m_pressedWithCtrl =
+                    key->modifiers() == Qt::ControlModifier && !editorShortcut(key->key()).isEmpty() ? key->key() : 0;
             return false;
         }
         // Ctrl alone: Shift or Alt held does nothing.
         const bool ctrlAlone = key->modifiers() == Qt::ControlModifier;
         const bool ctrlLetGoFirst = event->type() == QEvent::KeyRelease && key->modifiers() == Qt::NoModifier &&
                                     key->key() == m_pressedWithCtrl;
-        if ((!ctrlAlone && !ctrlLetGoFirst) || !editorShortcut(key->key()))
+        const QString command = editorShortcut(key->key());
+        if ((!ctrlAlone && !ctrlLetGoFirst) || command.isEmpty())
             return false;
         if (event->type() == QEvent::ShortcutOverride) {
             // The editor keeps the key; the release below runs the command.
@@ -162,18 +168,7 @@ bool DocumentCommands::eventFilter(QObject *watched, QEvent *event)
         if (key->isAutoRepeat())
             return true;
         m_pressedWithCtrl = 0;
-        switch (key->key()) {
-        case Qt::Key_N:
-        case Qt::Key_F4:
-            m_controller.newDocument();
-            break;
-        case Qt::Key_O:
-            m_controller.openDocument();
-            break;
-        case Qt::Key_S:
-            m_controller.saveDocument();
-            break;
-        }
+        m_commands.trigger(command);
         return true;
     }
     default:

@@ -22,7 +22,7 @@
 namespace vellora {
 
 ReadingUi::ReadingUi(MainWindow &window, Settings &settings, const PauseSymbolTable &table, SpeechEngine &mainEngine,
-                     SpeechEngine &secondEngine, TimerFactory &timers, QObject *parent)
+                     SpeechEngine &secondEngine, TimerFactory &timers, CommandRegistry &commands, QObject *parent)
     : QObject(parent), m_window(window), m_settings(settings)
 {
     m_panel = new ReadingPanelWidget(window.tabs()->widget(MainWindow::ReadingPage));
@@ -34,7 +34,7 @@ ReadingUi::ReadingUi(MainWindow &window, Settings &settings, const PauseSymbolTa
     m_controller = std::make_unique<ReadingController>(*m_editorView, *m_panelView, settings, table, mainEngine,
                                                        secondEngine, timers);
     m_commands = std::make_unique<ReadingCommands>(*m_controller);
-    m_menus = std::make_unique<ReadingMenus>(window, *m_controller, *m_commands, settings);
+    m_menus = std::make_unique<ReadingMenus>(window, *m_controller, commands);
     m_navigator = std::make_unique<ReadingNavigator>(*m_controller);
     m_scrollSettings = new ScrollSettingsPanel(m_controller->scroller(), m_menus->scrollingItem(),
                                                window.tabs()->widget(MainWindow::SettingsPage));
@@ -87,7 +87,6 @@ void ReadingUi::applySettings()
 {
     m_controller->modes().loadFromSettings();
     m_controller->scroller().loadFromSettings();
-    m_menus->showSettings();
     m_scrollSettings->showSettings();
 }
 

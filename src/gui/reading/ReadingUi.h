@@ -7,6 +7,7 @@ class QMenu;
 
 namespace vellora {
 
+class CommandRegistry;
 class EditorReadingView;
 class MainReadingPanel;
 class MainWindow;
@@ -29,7 +30,7 @@ class ReadingUi : public QObject {
     Q_OBJECT
 public:
     ReadingUi(MainWindow &window, Settings &settings, const PauseSymbolTable &table, SpeechEngine &mainEngine,
-              SpeechEngine &secondEngine, TimerFactory &timers, QObject *parent = nullptr);
+              SpeechEngine &secondEngine, TimerFactory &timers, CommandRegistry &commands, QObject *parent = nullptr);
     ~ReadingUi() override;
 
     ReadingController &controller() const { return *m_controller; }
@@ -42,7 +43,7 @@ public:
 
     // Start-up: the reading progress over the editor text as it is.
     void resetProgress();
-    // Settings to the controls: the reading mode with its repeat count, the menus.
+    // Settings to the controls: the reading mode with its repeat count, the scroll settings.
     void applySettings();
     void addTrayItems(QMenu *trayMenu);
 

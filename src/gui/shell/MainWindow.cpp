@@ -1,8 +1,10 @@
 #include "gui/shell/MainWindow.h"
 
+#include "core/commands/CommandTable.h"
 #include "core/shell/WindowState.h"
 #include "core/common/ProgramVersion.h"
 
+#include "gui/shell/CommandAction.h"
 #include "gui/shell/ProgramIcon.h"
 
 #include <QCloseEvent>
@@ -30,11 +32,6 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     m_otherMenu = menuBar()->addMenu(QStringLiteral("其他"));
     m_otherMenu->setObjectName(QStringLiteral("其他"));
 
-    m_exitSeparator = m_fileMenu->addSeparator();
-    m_restartAction = m_fileMenu->addAction(QStringLiteral("退出重启"));
-    m_restartAction->setObjectName(QStringLiteral("退出重启"));
-    m_exitAction = m_fileMenu->addAction(QStringLiteral("退出"));
-    m_exitAction->setObjectName(QStringLiteral("退出"));
     m_autostartAction = m_otherMenu->addAction(QStringLiteral("开机自动运行"));
     m_autostartAction->setObjectName(QStringLiteral("开机自动运行"));
 
@@ -107,8 +104,17 @@ void MainWindow::follow(const WindowState &state)
     connect(&state, &WindowState::documentModifiedChanged, this, showModified);
 }
 
+void MainWindow::addExitItems(CommandRegistry &commands)
+{
+    m_exitSeparator = m_fileMenu->addSeparator();
+    m_restartAction = CommandAction::addTo(m_fileMenu, commands, command_ids::AppRestart);
+    m_exitAction = CommandAction::addTo(m_fileMenu, commands, command_ids::AppExit);
+}
+
 void MainWindow::moveExitActionsToEnd()
 {
+    if (!m_exitAction)
+        return;
     for (QAction *action : {m_exitSeparator, m_restartAction, m_exitAction}) {
         m_fileMenu->removeAction(action);
         m_fileMenu->addAction(action);

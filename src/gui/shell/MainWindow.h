@@ -12,6 +12,7 @@ class QWidget;
 
 namespace vellora {
 
+class CommandRegistry;
 class WindowState;
 
 // The main window's frame: menu bar, the five-page tab control 高级选择夹, the editor
@@ -32,7 +33,9 @@ public:
     QMenu *editMenu() const { return m_editMenu; }
     QMenu *otherMenu() const { return m_otherMenu; }
 
-    // File menu "退出重启" and "退出", kept last; "其他" menu "开机自动运行".
+    // File menu "退出重启" and "退出" after a separator, kept last (none until added).
+    void addExitItems(CommandRegistry &commands);
+    // The File menu's exit items; "其他" menu "开机自动运行".
     QAction *restartAction() const { return m_restartAction; }
     QAction *exitAction() const { return m_exitAction; }
     QAction *autostartAction() const { return m_autostartAction; }

@@ -1,6 +1,8 @@
 #include "gui/shell/TrayIcon.h"
 #include "core/common/ProgramVersion.h"
 
+#include "core/commands/CommandTable.h"
+#include "gui/shell/CommandAction.h"
 #include "gui/shell/ProgramIcon.h"
 
 #include <QMenu>
@@ -8,17 +10,16 @@
 
 namespace vellora {
 
-TrayIcon::TrayIcon(QObject *parent) : QObject(parent)
+TrayIcon::TrayIcon(CommandRegistry &commands, QObject *parent) : QObject(parent), m_commands(commands)
 {
+    using namespace command_ids;
+    constexpr auto Unnamed = CommandAction::Naming::Unnamed;
     m_menu = new QMenu;
-    m_menu->setObjectName(QStringLiteral("菜单"));
-    m_toggle = m_menu->addAction(QStringLiteral("显示/隐藏主程序窗口"));
+    m_menu->setObjectName(menu_names::Tray);
+    m_toggle = CommandAction::addTo(m_menu, commands, AppToggleWindow, Unnamed);
     m_exitSeparator = m_menu->addSeparator();
-    m_restart = m_menu->addAction(QStringLiteral("退出重启"));
-    m_exit = m_menu->addAction(QStringLiteral("退出"));
-    connect(m_toggle, &QAction::triggered, this, &TrayIcon::toggleRequested);
-    connect(m_restart, &QAction::triggered, this, &TrayIcon::restartRequested);
-    connect(m_exit, &QAction::triggered, this, &TrayIcon::exitRequested);
+    m_restart = CommandAction::addTo(m_menu, commands, AppRestart, Unnamed);
+    m_exit = CommandAction::addTo(m_menu, commands, AppExit, Unnamed);
 
     m_icon = new QSystemTrayIcon(programIcon(), this);
     m_icon->setToolTip(programTitle());
@@ -46,7 +47,7 @@ void TrayIcon::onActivated(int reason)
     emit activatedAny();
     // The context menu opens by itself on the right button; a double click does no more.
     if (reason == QSystemTrayIcon::Trigger)
-        emit toggleRequested();
+        m_commands.trigger(command_ids::AppToggleWindow);
 }
 
 void TrayIcon::show()

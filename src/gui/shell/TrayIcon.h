@@ -8,13 +8,15 @@ class QSystemTrayIcon;
 
 namespace vellora {
 
-// The tray icon with its tip "Vellora 5.9" and its menu 菜单. A left click asks to
-// show or hide the main window; the right button opens the menu. Other subsystems add
-// their items to menu() before the exit items.
+class CommandRegistry;
+
+// The tray icon with its tip "Vellora 5.9" and its menu 菜单. A left click runs
+// "显示/隐藏主程序窗口"; the right button opens the menu. Other subsystems add their
+// items to menu() before the exit items.
 class TrayIcon : public QObject {
     Q_OBJECT
 public:
-    explicit TrayIcon(QObject *parent = nullptr);
+    explicit TrayIcon(CommandRegistry &commands, QObject *parent = nullptr);
     ~TrayIcon() override;
 
     QMenu *menu() const { return m_menu; }
@@ -33,13 +35,11 @@ public:
 signals:
     // Any click on the icon, before its own action (floating helpers reset here).
     void activatedAny();
-    void toggleRequested();
-    void restartRequested();
-    void exitRequested();
 
 private:
     void onActivated(int reason);
 
+    CommandRegistry &m_commands;
     QSystemTrayIcon *m_icon = nullptr;
     QMenu *m_menu = nullptr;
     QAction *m_toggle = nullptr;

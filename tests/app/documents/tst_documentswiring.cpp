@@ -1,4 +1,5 @@
 #include "app/DocumentsWiring.h"
+#include "core/commands/CommandTable.h"
 #include "core/documents/DocumentController.h"
 #include "core/shell/Settings.h"
 #include "core/shell/WindowState.h"
@@ -21,12 +22,13 @@ struct Rig {
     MainWindow window;
     Settings settings;
     WindowState state;
+    CommandRegistry commands{commandTable()};
     std::unique_ptr<DocumentsWiring> documents;
 
     Rig()
     {
         window.follow(state);
-        documents = std::make_unique<DocumentsWiring>(window, settings, state);
+        documents = std::make_unique<DocumentsWiring>(window, settings, state, commands);
     }
 };
 
@@ -41,7 +43,6 @@ private slots:
     void readArgumentOpensAndReads();
     void withoutRoleReadingTheTextIsSavedAlone();
     void captionAndMarkGoToTheWindowState();
-    void ownWindowStateIsShownToo();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -143,18 +144,6 @@ void DocumentsWiringTest::captionAndMarkGoToTheWindowState()
     QCOMPARE(rig.window.fileMenu()->title(), QStringLiteral("文件"));
     rig.documents->controller().openPath(m_dir->filePath("gone.txt"));
     QCOMPARE(rig.window.windowTitle(), QStringLiteral("Vellora 5.9  [ 找不到文件：gone.txt ]"));
-}
-
-void DocumentsWiringTest::ownWindowStateIsShownToo()
-{
-    const QString path = write("e.txt", "text");
-    MainWindow window;
-    Settings settings;
-    DocumentsWiring documents(window, settings);
-    documents.openFromCommandLine({path}, QString());
-    QCOMPARE(window.windowTitle(), QStringLiteral("Vellora 5.9  [ e.txt ]"));
-    window.editor()->setPlainText(QStringLiteral("typed"));
-    QCOMPARE(window.fileMenu()->title(), QStringLiteral("文件*"));
 }
 
 QTEST_MAIN(DocumentsWiringTest)

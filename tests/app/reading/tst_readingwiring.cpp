@@ -1,5 +1,7 @@
 #include "app/DocumentsWiring.h"
+#include "core/shell/WindowState.h"
 #include "app/ReadingWiring.h"
+#include "core/commands/CommandTable.h"
 #include "core/documents/DocumentController.h"
 #include "core/reading/segmentation/PauseSymbolTable.h"
 #include "core/reading/control/ReadingController.h"
@@ -22,6 +24,10 @@ class ReadingWiringTest : public QObject {
     Q_OBJECT
 private slots:
     void menusCarryTheReadingOperations();
+    void menuItemsAndIdsRunTheSameCommands_data();
+    void menuItemsAndIdsRunTheSameCommands();
+    void disablingACommandDisablesItsItemsInEveryMenu();
+    void doubleClickOptionFollowsItsKey();
     void newDocumentStopsReadingAndResetsProgress();
     void readArgumentReadsInModeRead();
 };
@@ -33,7 +39,9 @@ struct Rig {
     FakeSpeechEngine secondEngine{clock};
     Settings settings;
     PauseSymbolTable table;
+    CommandRegistry commands{commandTable()};
     MainWindow window;
+    WindowState windowState;
     std::unique_ptr<DocumentsWiring> documents;
     std::unique_ptr<ReadingWiring> reading;
 
@@ -44,8 +52,9 @@ struct Rig {
         table.setUserEntries({{QStringLiteral("。"), QStringLiteral("0")}});
         mainEngine.create();
         secondEngine.create();
-        documents = std::make_unique<DocumentsWiring>(window, settings);
-        reading = std::make_unique<ReadingWiring>(window, settings, table, mainEngine, secondEngine);
+        window.follow(windowState);
+        documents = std::make_unique<DocumentsWiring>(window, settings, windowState, commands);
+        reading = std::make_unique<ReadingWiring>(window, settings, commands, table, mainEngine, secondEngine);
         reading->connectDocuments(*documents);
         reading->resetProgress();
         reading->applySettings();
@@ -58,13 +67,14 @@ struct Rig {
                 result << action->text();
         return result;
     }
+    QAction *item(QMenu *menu, const QString &name) const { return menu->findChild<QAction *>(name); }
 };
 } // namespace
 
 void ReadingWiringTest::menusCarryTheReadingOperations()
 {
     Rig rig;
-    TrayIcon tray;
+    TrayIcon tray(rig.commands);
     rig.reading->addTrayItems(tray);
     const QStringList reading = rig.texts(rig.window.readingMenu());
     for (const char *item : {"朗读", "暂停/继续", "停止", "从光标处开始朗读", "只朗读选中文本", "粘贴并朗读",
@@ -84,6 +94,112 @@ void ReadingWiringTest::menusCarryTheReadingOperations()
     QVERIFY(rig.reading->controller().isReading());
     rig.window.readingMenu()->findChild<QAction *>(QStringLiteral("停止"))->trigger();
     QVERIFY(!rig.reading->controller().isReading());
+}
+
+// How each menu runs the reading operations; the tray's items show other texts.
+void ReadingWiringTest::menuItemsAndIdsRunTheSameCommands_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("actsWhenIdle");
+    QTest::newRow("reading menu 暂停/继续") << "reading.pause" << "朗读" << "暂停/继续" << false;
+    QTest::newRow("tray 暂停/继续朗读") << "reading.pause" << "菜单" << "暂停/继续朗读" << false;
+    QTest::newRow("editor menu 暂停/恢复 朗读") << "reading.pauseAlways" << "编辑" << "暂停/恢复 朗读" << true;
+    QTest::newRow("编辑b 暂停/恢复 朗读") << "reading.pauseAlways" << "编辑b" << "暂停/恢复 朗读" << true;
+    QTest::newRow("reading menu 停止") << "reading.stop" << "朗读" << "停止" << false;
+    QTest::newRow("tray 停止朗读") << "reading.stop" << "菜单" << "停止朗读" << false;
+    QTest::newRow("editor menu 停止朗读") << "reading.stopAlways" << "编辑" << "停止朗读" << true;
+    QTest::newRow("编辑b 停止朗读") << "reading.stopAlways" << "编辑b" << "停止朗读" << true;
+}
+
+void ReadingWiringTest::menuItemsAndIdsRunTheSameCommands()
+{
+    QFETCH(QString, id);
+    QFETCH(QString, menu);
+    QFETCH(QString, name);
+    QFETCH(bool, actsWhenIdle);
+    const bool pauses = name.contains(QStringLiteral("暂停"));
+    for (const bool byMenu : {true, false}) {
+        Rig rig;
+        TrayIcon tray(rig.commands);
+        rig.reading->addTrayItems(tray);
+        QMenu *shown = menu == QStringLiteral("菜单") ? tray.menu() : rig.window.findChild<QMenu *>(menu);
+        QAction *action = shown ? rig.item(shown, name) : nullptr;
+        QVERIFY(action);
+        const auto run = [&] {
+            if (byMenu)
+                action->trigger();
+            else
+                QCOMPARE(rig.commands.trigger(id), CommandRegistry::Outcome::Ran);
+        };
+        ReadingController &reading = rig.reading->controller();
+        rig.window.editor()->setPlainText(QStringLiteral("一。二。"));
+        rig.reading->resetProgress();
+
+        // Nothing read: a pause that acts holds the engines; a stop that acts lets
+        // engines held that way go again.
+        if (!pauses)
+            rig.commands.trigger(command_ids::ReadingPauseAlways);
+        QVERIFY(!reading.isReading());
+        run();
+        QCOMPARE(reading.isPaused(), pauses ? actsWhenIdle : !actsWhenIdle);
+        if (reading.isPaused())
+            reading.togglePause();
+
+        // While reading every item acts.
+        reading.startReading();
+        run();
+        QCOMPARE(reading.isPaused(), pauses);
+        QCOMPARE(reading.isReading(), pauses);
+    }
+}
+
+void ReadingWiringTest::disablingACommandDisablesItsItemsInEveryMenu()
+{
+    Rig rig;
+    TrayIcon tray(rig.commands);
+    rig.reading->addTrayItems(tray);
+    rig.commands.setEnabled(command_ids::ReadingStart, false);
+    QAction *readingItem = rig.item(rig.window.readingMenu(), QStringLiteral("朗读"));
+    QAction *editorItem = rig.item(rig.window.editMenu(), QStringLiteral("朗读"));
+    QAction *trayItem = rig.item(tray.menu(), QStringLiteral("开始朗读"));
+    for (QAction *action : {readingItem, editorItem, trayItem})
+        QVERIFY(!action->isEnabled());
+    rig.window.editor()->setPlainText(QStringLiteral("一。二。"));
+    trayItem->trigger();
+    QVERIFY(!rig.reading->controller().isReading());
+    rig.commands.setEnabled(command_ids::ReadingStart, true);
+    for (QAction *action : {readingItem, editorItem, trayItem})
+        QVERIFY(action->isEnabled());
+    trayItem->trigger();
+    QVERIFY(rig.reading->controller().isReading());
+}
+
+void ReadingWiringTest::doubleClickOptionFollowsItsKey()
+{
+    const QString key = QStringLiteral("双击内容从光标处开始朗读");
+    const QString text = QStringLiteral("允许双击内容处-从光标处开始朗读");
+    Rig rig;
+    const auto option = [&rig, &text](QMenu *menu) {
+        for (QAction *action : menu->actions())
+            if (action->text() == text)
+                return action;
+        return static_cast<QAction *>(nullptr);
+    };
+    QAction *inReadingMenu = option(rig.window.readingMenu());
+    QAction *inEditorMenu = option(rig.window.editMenu());
+    QVERIFY(inReadingMenu && inEditorMenu);
+    rig.settings.setInMemory(key, QStringLiteral("真"));
+    rig.reading->applySettings();
+    QVERIFY(inReadingMenu->isChecked() && inEditorMenu->isChecked());
+
+    inEditorMenu->trigger();
+    QCOMPARE(rig.settings.text(key), QStringLiteral("假"));
+    QVERIFY(!inReadingMenu->isChecked() && !inEditorMenu->isChecked());
+    rig.commands.trigger(command_ids::ReadingDoubleClickFromCursor);
+    QCOMPARE(rig.settings.text(key), QStringLiteral("真"));
+    QVERIFY(inReadingMenu->isChecked() && inEditorMenu->isChecked());
 }
 
 void ReadingWiringTest::newDocumentStopsReadingAndResetsProgress()

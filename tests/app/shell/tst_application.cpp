@@ -1,5 +1,6 @@
 #include "app/Application.h"
 #include "app/SpeechWiring.h"
+#include "core/commands/CommandTable.h"
 #include "core/common/GbkCodec.h"
 #include "core/shell/FirstRunNotice.h"
 #include "core/shell/SettingsTable.h"
@@ -73,6 +74,28 @@ void writeIni(const QString &dataDir, const QString &text)
 QString readIniKey(const QString &dataDir, const QString &key)
 {
     return SettingsStore(dataDir + QStringLiteral("/ini.ini")).read(key, QStringLiteral("<absent>"));
+}
+
+// Each item as "text [object name]" with its shortcut, check and enabled state;
+// separators as "-".
+QStringList layout(const QMenu *menu)
+{
+    QStringList items;
+    for (const QAction *action : menu->actions()) {
+        if (action->isSeparator()) {
+            items << QStringLiteral("-");
+            continue;
+        }
+        QString item = action->text() + QStringLiteral(" [") + action->objectName() + QLatin1Char(']');
+        if (!action->shortcut().isEmpty())
+            item += QLatin1Char(' ') + action->shortcut().toString();
+        if (action->isCheckable())
+            item += action->isChecked() ? QStringLiteral(" on") : QStringLiteral(" off");
+        if (!action->isEnabled())
+            item += QStringLiteral(" disabled");
+        items << item;
+    }
+    return items;
 }
 
 } // namespace
@@ -287,6 +310,66 @@ private slots:
         QCOMPARE(run.messages.size(), 1);
         QVERIFY(run.messages[0].second != QStringLiteral("已经成功写入开机运行！"));
         QCOMPARE(menu->text(), QStringLiteral("开机自动运行"));
+    }
+
+    void menusKeepTheirItems()
+    {
+        QTemporaryDir tmp;
+        Harness run(tmp.path(), true, QString(), [] { return std::make_unique<SpeechWiring>(); });
+        run.app->startUp();
+        MainWindow *window = run.window();
+        QCOMPARE(layout(window->fileMenu()),
+                 (QStringList{"新建 [新建] Ctrl+N", "打开... [打开...] Ctrl+O", "关闭当前文件 [关闭当前文件] Ctrl+F4",
+                              "保存 [保存] Ctrl+S", "另存为... [另存为...]", "-", "-", "退出重启 [退出重启]",
+                              "退出 [退出]"}));
+        QCOMPARE(layout(window->readingMenu()),
+                 (QStringList{"朗读 [朗读]", "暂停/继续 [暂停/继续]", "停止 [停止]", "-",
+                              "从光标处开始朗读 [从光标处开始朗读]", "只朗读选中文本 [只朗读选中文本]",
+                              "粘贴并朗读 [粘贴并朗读]", "跳到当前朗读位置 [跳到当前朗读位置]",
+                              "允许滚动条自动向下滚动 [允许滚动条自动向下滚动] on",
+                              "允许双击内容处-从光标处开始朗读 [] on"}));
+        QCOMPARE(layout(window->editMenu()),
+                 (QStringList{"朗读 [朗读]", "暂停/恢复 朗读 [暂停/恢复 朗读]", "停止朗读 [停止朗读]",
+                              "从光标处开始朗读 [从光标处开始朗读]", "只朗读选中文本 [只朗读选中文本]",
+                              "跳到当前朗读位置 [跳到当前朗读位置]", "允许双击内容处-从光标处开始朗读 [] on"}));
+        auto *shortMenu = window->findChild<QMenu *>(QStringLiteral("编辑b"));
+        QVERIFY(shortMenu);
+        QCOMPARE(layout(shortMenu), (QStringList{"暂停/恢复 朗读 [暂停/恢复 朗读]", "停止朗读 [停止朗读]",
+                                                 "跳到当前朗读位置 [跳到当前朗读位置]"}));
+        QCOMPARE(layout(run.app->tray()->menu()),
+                 (QStringList{"显示/隐藏主程序窗口 []", "导入外部文本并朗读 [导入外部文本并朗读]",
+                              "开始朗读 [开始朗读]", "暂停/继续朗读 [暂停/继续朗读]", "停止朗读 [停止朗读]",
+                              "粘贴并朗读 [粘贴并朗读]", "-", "退出重启 []", "退出 []"}));
+    }
+
+    void windowCommandsAreSharedByMenusAndIds()
+    {
+        QTemporaryDir tmp;
+        Harness run(tmp.path());
+        run.app->startUp();
+        CommandRegistry &commands = run.app->commands();
+        QAction *fileExit = run.window()->exitAction();
+        QAction *trayExit = run.app->tray()->exitAction();
+
+        QVERIFY(run.window()->isVisible());
+        QCOMPARE(commands.trigger(command_ids::AppToggleWindow), CommandRegistry::Outcome::Ran);
+        QVERIFY(!run.window()->isVisible());
+        run.app->tray()->toggleAction()->trigger();
+        QVERIFY(run.window()->isVisible());
+
+        commands.setEnabled(command_ids::AppExit, false);
+        QVERIFY(!fileExit->isEnabled());
+        QVERIFY(!trayExit->isEnabled());
+        fileExit->trigger();
+        trayExit->trigger();
+        QCOMPARE(commands.trigger(command_ids::AppExit), CommandRegistry::Outcome::Disabled);
+        QVERIFY(!run.app->hasExited());
+
+        commands.setEnabled(command_ids::AppExit, true);
+        QVERIFY(fileExit->isEnabled() && trayExit->isEnabled());
+        QCOMPARE(commands.trigger(command_ids::AppExit), CommandRegistry::Outcome::Ran);
+        QVERIFY(run.app->hasExited());
+        QCOMPARE(run.exitSignals, 1);
     }
 
     void exitItemsStayLastInMenus()

@@ -1,5 +1,7 @@
 #include "core/documents/FakeDocumentView.h"
 
+#include "app/DocumentCommandHandlers.h"
+#include "core/commands/CommandTable.h"
 #include "core/documents/DocumentController.h"
 #include "core/documents/EditorText.h"
 #include "core/shell/Settings.h"
@@ -53,10 +55,12 @@ struct Window {
     Settings settings;
     DocumentController controller{view, dialogs, state, settings};
     bool plain = false;
-    DocumentCommands commands{window, *bar, controller, [this] { return plain; }};
+    CommandRegistry registry{commandTable()};
+    DocumentCommands commands{window, *bar, controller, registry, [this] { return plain; }};
 
     Window()
     {
+        attachDocumentCommands(registry, controller);
         bar->hide();
         window.editorPanelLayout()->insertWidget(1, bar);
         window.follow(state);
@@ -100,6 +104,7 @@ private slots:
     void typedLineBreaksAreSavedAsCrLf_data();
     void typedLineBreaksAreSavedAsCrLf();
     void fileMenuShowsTheMark();
+    void fileItemsButtonAndKeysRunTheFileCommands();
     void ctrlShortcutsInSkinnedStyle();
     void keyReleasesIgnoredInPlainStyle();
     void ctrlSSavesOnceInEitherStyle_data();
@@ -235,6 +240,46 @@ void DocumentWindowTest::fileMenuShowsTheMark()
         if (!a->isSeparator())
             items << a->text();
     QCOMPARE(items.mid(0, 5), (QStringList{"新建", "打开...", "关闭当前文件", "保存", "另存为..."}));
+}
+
+void DocumentWindowTest::fileItemsButtonAndKeysRunTheFileCommands()
+{
+    const QString file = m_dir->filePath("a.txt");
+    writeAll(file, "abc");
+    Window w;
+    QMenu *menu = w.window.fileMenu();
+    QStringList items;
+    for (QAction *a : menu->actions())
+        if (!a->isSeparator())
+            items << a->objectName() + QLatin1Char(' ') + a->shortcut().toString();
+    QCOMPARE(items, (QStringList{"新建 Ctrl+N", "打开... Ctrl+O", "关闭当前文件 Ctrl+F4", "保存 Ctrl+S", "另存为... "}));
+
+    // The button's left click and the menu item open alike.
+    w.dialogs.openAnswer = file;
+    QTest::mouseClick(w.button(QStringLiteral("导入外部文本键")), Qt::LeftButton);
+    QCOMPARE(w.view.editorText(), QStringLiteral("abc"));
+    menu->findChild<QAction *>(QStringLiteral("关闭当前文件"))->trigger();
+    QCOMPARE(w.view.editorText(), QString());
+    menu->findChild<QAction *>(QStringLiteral("打开..."))->trigger();
+    QCOMPARE(w.view.editorText(), QStringLiteral("abc"));
+
+    // The right click imports through the editor's own dialog.
+    w.dialogs.importAnswer = DocumentDialogs::ImportedText{QStringLiteral("imported"), QStringLiteral("r.rtf")};
+    QTest::mouseClick(w.button(QStringLiteral("导入外部文本键")), Qt::RightButton);
+    QCOMPARE(w.view.editorText(), QStringLiteral("imported"));
+
+    // A disabled save: neither its item nor Ctrl+S writes.
+    w.controller.openPath(file);
+    w.view.setEditorText("changed");
+    w.registry.setEnabled(command_ids::FileSave, false);
+    QAction *save = menu->findChild<QAction *>(QStringLiteral("保存"));
+    QVERIFY(!save->isEnabled());
+    save->trigger();
+    w.keyRelease(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(readAll(file), QByteArray("abc"));
+    w.registry.setEnabled(command_ids::FileSave, true);
+    w.keyRelease(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(readAll(file), QByteArray("changed"));
 }
 
 void DocumentWindowTest::ctrlShortcutsInSkinnedStyle()

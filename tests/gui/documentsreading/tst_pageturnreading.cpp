@@ -3,6 +3,7 @@
 #include "core/documents/DocumentController.h"
 #include "core/documents/EditorText.h"
 #include "app/ReadingDocumentLink.h"
+#include "core/commands/CommandTable.h"
 #include "core/reading/segmentation/PauseSymbolTable.h"
 #include "core/reading/control/ReadingController.h"
 #include "core/reading/position/ReadingNavigator.h"
@@ -47,6 +48,7 @@ struct Rig {
     FakeSpeechEngine secondEngine{clock};
     Settings settings;
     PauseSymbolTable table;
+    CommandRegistry commands{commandTable()};
     MainWindow window;
     std::unique_ptr<ReadingUi> ui;
     PageBar *bar = nullptr;
@@ -69,7 +71,7 @@ struct Rig {
             engine->setFixedMs(100);
             engine->setMsPerChar(0);
         }
-        ui = std::make_unique<ReadingUi>(window, settings, table, mainEngine, secondEngine, clock);
+        ui = std::make_unique<ReadingUi>(window, settings, table, mainEngine, secondEngine, clock, commands);
         ui->applySettings();
         bar = new PageBar(window.editorPanel());
         window.editorPanelLayout()->insertWidget(1, bar);

@@ -1,3 +1,4 @@
+#include "core/commands/CommandTable.h"
 #include "core/reading/segmentation/PauseSymbolTable.h"
 #include "core/reading/control/ReadingController.h"
 #include "core/shell/Settings.h"
@@ -52,6 +53,7 @@ struct Rig {
     FakeSpeechEngine secondEngine{clock};
     Settings settings;
     PauseSymbolTable table;
+    CommandRegistry commands{commandTable()};
     MainWindow window;
     std::unique_ptr<ReadingUi> ui;
 
@@ -67,7 +69,7 @@ struct Rig {
             engine->setFixedMs(100);
             engine->setMsPerChar(0);
         }
-        ui = std::make_unique<ReadingUi>(window, settings, table, mainEngine, secondEngine, clock);
+        ui = std::make_unique<ReadingUi>(window, settings, table, mainEngine, secondEngine, clock, commands);
         ui->applySettings();
         window.show();
     }
