@@ -13,11 +13,11 @@
 
 namespace vellora {
 
-ReadingWiring::ReadingWiring(MainWindow &window, Settings &settings, const PauseSymbolTable &table,
-                             SpeechEngine &mainEngine, SpeechEngine &secondEngine)
+ReadingWiring::ReadingWiring(MainWindow &window, WindowState &windowState, Settings &settings,
+                             const PauseSymbolTable &table, SpeechEngine &mainEngine, SpeechEngine &secondEngine)
     : m_timers(std::make_unique<QtTimerFactory>())
 {
-    m_ui = std::make_unique<ReadingUi>(window, settings, table, mainEngine, secondEngine, *m_timers);
+    m_ui = std::make_unique<ReadingUi>(window, windowState, settings, table, mainEngine, secondEngine, *m_timers);
 }
 
 ReadingWiring::~ReadingWiring() = default;

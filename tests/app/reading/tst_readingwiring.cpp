@@ -5,6 +5,7 @@
 #include "core/reading/control/ReadingController.h"
 #include "core/shell/Settings.h"
 #include "core/shell/SettingsTable.h"
+#include "core/shell/WindowState.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FakeSpeechEngine.h"
 #include "gui/shell/MainWindow.h"
@@ -13,6 +14,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QSlider>
 #include <QtTest>
 
 using namespace vellora;
@@ -34,6 +36,7 @@ struct Rig {
     Settings settings;
     PauseSymbolTable table;
     MainWindow window;
+    WindowState windowState;
     std::unique_ptr<DocumentsWiring> documents;
     std::unique_ptr<ReadingWiring> reading;
 
@@ -45,7 +48,7 @@ struct Rig {
         mainEngine.create();
         secondEngine.create();
         documents = std::make_unique<DocumentsWiring>(window, settings);
-        reading = std::make_unique<ReadingWiring>(window, settings, table, mainEngine, secondEngine);
+        reading = std::make_unique<ReadingWiring>(window, windowState, settings, table, mainEngine, secondEngine);
         reading->connectDocuments(*documents);
         reading->resetProgress();
         reading->applySettings();
@@ -96,8 +99,11 @@ void ReadingWiringTest::newDocumentStopsReadingAndResetsProgress()
     rig.documents->controller().newDocument();
     QVERIFY(!rig.reading->controller().isReading());
     QVERIFY(rig.window.editor()->extraSelections().isEmpty());
-    QCOMPARE(rig.reading->controller().progress().value(), 0);
-    QCOMPARE(rig.reading->controller().progress().maximum(), 1);
+    QCOMPARE(rig.reading->controller().progressValue(), 0);
+    auto *progress = rig.window.findChild<QSlider *>(QStringLiteral("进度条"));
+    QVERIFY(progress);
+    QCOMPARE(progress->value(), 0);
+    QCOMPARE(progress->maximum(), 1);
 }
 
 void ReadingWiringTest::readArgumentReadsInModeRead()

@@ -8,6 +8,7 @@
 #include "core/reading/position/ReadingNavigator.h"
 #include "core/shell/Settings.h"
 #include "core/shell/SettingsTable.h"
+#include "core/shell/WindowState.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FakeSpeechEngine.h"
 #include "gui/documents/PageBar.h"
@@ -47,6 +48,7 @@ struct Rig {
     Settings settings;
     PauseSymbolTable table;
     MainWindow window;
+    WindowState windowState;
     std::unique_ptr<ReadingUi> ui;
     PageBar *bar = nullptr;
     std::unique_ptr<WindowDocumentView> view;
@@ -66,7 +68,7 @@ struct Rig {
             engine->setFixedMs(100);
             engine->setMsPerChar(0);
         }
-        ui = std::make_unique<ReadingUi>(window, settings, table, mainEngine, secondEngine, clock);
+        ui = std::make_unique<ReadingUi>(window, windowState, settings, table, mainEngine, secondEngine, clock);
         ui->applySettings();
         bar = new PageBar(window.editorPanel());
         window.editorPanelLayout()->insertWidget(1, bar);
@@ -114,7 +116,7 @@ void PageTurnReadingTest::readingContinuesOnTheNextPage()
     rig.docs->openPath(file);
     QCOMPARE(rig.docs->document().currentPage, 1);
     ReadingController &reading = rig.ui->controller();
-    QCOMPARE(reading.progress().value(), pageOneLength - 16);
+    QCOMPARE(reading.progressValue(), pageOneLength - 16);
 
     reading.startReading();
     QVERIFY(reading.isReading());
@@ -131,7 +133,7 @@ void PageTurnReadingTest::readingContinuesOnTheNextPage()
     for (const QString &text : spoken)
         QCOMPARE(text, QStringLiteral("今天天气很好。"));
     // Reading on page 2 began at its top, and the reading list was saved at the turn.
-    QVERIFY(reading.progress().value() > 0 && reading.progress().value() < 40);
+    QVERIFY(reading.progressValue() > 0 && reading.progressValue() < 40);
     QVERIFY(rig.listSaves >= 2);
 }
 
@@ -163,7 +165,7 @@ void PageTurnReadingTest::readingFromTheCaretGoesOnAtThePageEnd()
     QVERIFY2(spoken.size() >= 4, qPrintable(spoken.join('|')));
     for (const QString &text : spoken)
         QCOMPARE(text, QStringLiteral("今天天气很好。"));
-    QVERIFY(reading.progress().value() > 0 && reading.progress().value() < 40);
+    QVERIFY(reading.progressValue() > 0 && reading.progressValue() < 40);
 }
 
 // A sentence read twice waits its symbol's pause between the passes. Turning to another
@@ -183,7 +185,7 @@ void PageTurnReadingTest::pageChangeBetweenPassesEndsTheRun()
     reading.modes().editRepeatText(QStringLiteral("2"));
     reading.modes().finishRepeatEdit();
     QCOMPARE(reading.modes().repeatCount(), 2);
-    reading.progress().setValue(17);
+    reading.setProgressValue(17);
     reading.startReading();
     for (int step = 0; step < 40 && !reading.repeatTimerArmed(); ++step)
         rig.clock.advance(100);
