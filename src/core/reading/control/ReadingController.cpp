@@ -3,10 +3,10 @@
 #include "core/common/ProgramVersion.h"
 #include "core/common/Timer.h"
 #include "core/reading/control/ReadingEditor.h"
+#include "core/reading/control/ReadingNotice.h"
 #include "core/reading/control/ReadingPanel.h"
 #include "core/reading/position/SelectionStatus.h"
 #include "core/reading/segmentation/PauseSymbolTable.h"
-#include "core/shell/Settings.h"
 #include "core/shell/WindowState.h"
 
 #include <QtGlobal>
@@ -26,16 +26,13 @@ ReadingController::ReadingController(ReadingEditor &editor, ReadingPanel &panel,
       m_panel(panel),
       m_window(window),
       m_settings(settings),
-      m_track(table),
+      m_position(editor, panel, settings, table),
       m_speaker(mainEngine, secondEngine),
-      m_progress(panel),
       m_modes(settings, panel),
-      m_scroller(editor, settings),
       m_sentenceTimer(timers.createTimer()),
       m_repeatTimer(timers.createTimer()),
       m_voice(&m_noVoice),
       m_document(&m_noDocument),
-      m_pages(&m_noPages),
       m_gate(&m_noGate)
 {
     m_sentenceTimer->setSingleShot(true);
@@ -79,11 +76,6 @@ bool ReadingController::repeatTimerArmed() const
     return m_repeatTimer->isActive();
 }
 
-bool ReadingController::hasText() const
-{
-    return m_editor.textLength() > 0;
-}
-
 void ReadingController::showStatus(const QString &text)
 {
     m_panel.showStatus(QStringLiteral("  ") + text);
@@ -102,11 +94,6 @@ int ReadingController::runLimit() const
 ChunkEnd ReadingController::runEndRule() const
 {
     return m_run ? m_run->endRule() : ChunkEnd::TextEnd;
-}
-
-void ReadingController::cutAtReadingPosition()
-{
-    m_track.cutAt(m_editor, m_progress.value(), runLimit(), runEndRule());
 }
 
 void ReadingController::setVoiceApplier(VoiceApplier &voice)
@@ -153,9 +140,7 @@ void ReadingController::beginPass(PassStart how)
     if (m_gate->generationWindowOpen())
         return;
     if (!hasText()) {
-        speakNotice(m_document->fileMissing()
-                        ? programTitle() + QStringLiteral("  [ 找不到文件：") + m_document->fileName() + QStringLiteral(" ]")
-                        : QString());
+        speakNotice(m_document->fileMissing() ? fileMissingNotice(m_document->fileName()) : QString());
         return;
     }
     ReadingRun &run = m_runs.forMode(mode());
@@ -181,50 +166,42 @@ void ReadingController::beginPass(PassStart how)
 
 void ReadingController::readOn(std::optional<int> from)
 {
-    m_track.rewind();
-    const int length = m_editor.textLength();
-    if (m_progress.maximum() != length) {
+    m_position.track().rewind();
+    if (m_position.maximum() != m_editor.textLength()) {
         checkTextLength();
-    } else if (!from && m_progress.value() == length) {
+    } else if (!from && m_position.atEnd()) {
         // The last run reached the end: go on with the next page, or begin again.
-        if (turnToLaterPage())
+        if (m_position.turnToLaterPage())
             return;
-        m_progress.setValue(0);
+        m_position.setValue(0);
     }
     if (from)
-        m_progress.setValue(*from);
+        m_position.setValue(*from);
 
     setReading(true);
     m_editor.setSelectionShown(false);
-    cutAtReadingPosition();
+    m_position.cutHere(runLimit(), runEndRule());
     advance();
-    if (m_scroller.scrollingAllowed())
-        followReading();
-    else
-        jumpToReadingPosition();
+    m_position.followOrJump();
 }
 
 bool ReadingController::advance()
 {
     applyReadingVoice();
-    if (m_track.chunkDone()) {
-        if (m_track.lastChunk())
-            return reachEndOfRun();
-        m_progress.setValue(m_track.nextChunkStart());
-        cutAtReadingPosition();
+    switch (m_position.step(runLimit(), runEndRule())) {
+    case ReadingPosition::Step::ChunkCut: {
         const bool passEnded = advance();
         followReading();
         return passEnded;
     }
-
-    unhighlightSentence();
-    const PositionedSentence &sentence = m_track.takeNext(m_editor, m_settings.flag(QStringLiteral("朗读时包含尾部符号")));
-    if (m_editor.hasFocus())
-        m_editor.moveFocusAway();
-    m_progress.setValue(sentence.start);
-    m_editor.select(sentence.start, sentence.spokenLength);
-    m_editor.highlight(sentence.start, sentence.spokenLength);
-
+    case ReadingPosition::Step::RunEnd:
+        if (m_position.goToRunEnd(runLimit(), runEndRule()))
+            return false; // on to the next page
+        endOfPass();
+        return true;
+    case ReadingPosition::Step::Positioned:
+        break;
+    }
     if (m_reading && m_run)
         m_run->sentencePositioned(*this);
     // While paused the new sentence waits in the engine.
@@ -236,30 +213,17 @@ bool ReadingController::advance()
     return false;
 }
 
-bool ReadingController::reachEndOfRun()
-{
-    if (runEndRule() == ChunkEnd::SelectionEnd) {
-        m_progress.setValue(runLimit());
-    } else {
-        m_progress.setValue(m_progress.maximum());
-        if (turnToLaterPage())
-            return false;
-    }
-    endOfPass();
-    return true;
-}
-
 void ReadingController::speakSentence()
 {
-    const PositionedSentence &sentence = m_track.current();
-    m_track.setMusicHandled(false);
+    const PositionedSentence &sentence = m_position.track().current();
+    m_position.track().setMusicHandled(false);
     m_speaker.speak(sentence.text, SpeechPurpose::Sentence);
     emit sentenceStarted(sentence.start, sentence.spokenLength, sentence.text);
 }
 
 void ReadingController::sentenceEnded()
 {
-    const double pause = m_track.current().pause;
+    const double pause = m_position.track().current().pause;
     if (qAbs(pause) > 0.0000001) {
         m_sentenceTimer->start(pauseMsOf(pause));
         showPauseStatus(pause);
@@ -270,13 +234,13 @@ void ReadingController::sentenceEnded()
 
 bool ReadingController::positionNextSentence()
 {
-    if (m_track.taken() > 1)
+    if (m_position.track().taken() > 1)
         return advance();
     // The sentence at the reading position has been read when it is the one last
     // positioned; after a drag of the bar, a new text or the end of a run nothing has
     // been read there yet, and the sentence at the position is the one wanted.
-    const bool readThere = m_track.hasRead(m_progress.value());
-    cutAtReadingPosition();
+    const bool readThere = m_position.track().hasRead(m_position.value());
+    m_position.cutHere(runLimit(), runEndRule());
     if (advance())
         return true;
     return readThere && advance();
@@ -284,7 +248,7 @@ bool ReadingController::positionNextSentence()
 
 void ReadingController::positionPreviousSentence()
 {
-    m_track.stepBack(m_editor, m_progress.value());
+    m_position.stepBack();
     advance();
 }
 
@@ -300,16 +264,15 @@ void ReadingController::readSentenceAlone()
     m_editor.setSelectionShown(false);
     m_speaker.mainEngine().stop();
     applyReadingVoice();
-    const PositionedSentence &sentence = m_track.current();
-    m_track.setMusicHandled(false);
+    const PositionedSentence &sentence = m_position.track().current();
+    m_position.track().setMusicHandled(false);
     m_speaker.speak(sentence.text, SpeechPurpose::SingleSentence);
     emit sentenceStarted(sentence.start, sentence.spokenLength, sentence.text);
 }
 
 void ReadingController::placeAt(int start, int length)
 {
-    m_progress.setValue(start);
-    m_editor.select(start, length);
+    m_position.placeAt(start, length);
 }
 
 void ReadingController::endOfPass()
@@ -323,7 +286,7 @@ void ReadingController::endOfPass()
         return;
     }
 
-    const double pause = m_track.current().pause;
+    const double pause = m_position.track().current().pause;
     stop(StopKind::Jump);
     if (m_run)
         m_run->prepareNextPass(*this);
@@ -349,7 +312,7 @@ void ReadingController::stop(StopKind kind)
     // "单句朗读" keeps its sentence, so the next start reads the one after it.
     if (mode() != ReadMode::SingleSentence) {
         m_editor.setSelectionShown(true);
-        m_track.rewind();
+        m_position.track().rewind();
     }
     if (kind == StopKind::User)
         endRun();
@@ -370,10 +333,10 @@ void ReadingController::endRun()
     m_passCount = 0;
     unhighlightSentence();
     m_panel.showSpeaking(false);
-    if (m_progress.atEnd()) {
+    if (m_position.atEnd()) {
         // The run reached the end: the next one begins at the start of the text.
-        m_progress.setValue(0);
-        m_track.markUnread();
+        m_position.setValue(0);
+        m_position.track().markUnread();
     }
     if (m_taskRun) {
         m_taskRun = false;
@@ -413,7 +376,7 @@ void ReadingController::speakNotice(const QString &text)
 {
     // The caption tells the notice now, no longer a task.
     m_taskRun = false;
-    m_window.setCaption(text.isEmpty() ? QStringLiteral("^-^没有可朗读内容！") : text);
+    m_window.setCaption(noticeCaption(text));
     if (m_kind == ReadingKind::Normal) {
         m_panel.showSpeaking(true);
         m_voice->forgetAppliedVoices();
@@ -422,87 +385,30 @@ void ReadingController::speakNotice(const QString &text)
     }
     if (!text.isEmpty())
         showStatus(text);
-    m_speaker.speak(noticeWords(text), SpeechPurpose::Notice);
-}
-
-QString ReadingController::noticeWords(const QString &text) const
-{
-    if (!text.isEmpty())
-        return text;
-    if (m_document->hasPath())
-        return QStringLiteral("没有可朗读内容！");
-    if (m_settings.flag(QStringLiteral("按某键朗读选中文本")))
-        return QStringLiteral("请先选中一段你希望朗读的文字，再按下") + m_settings.text(QStringLiteral("朗读选中文本热键")) +
-               QStringLiteral(",键即可朗读!");
-    if (m_settings.flag(QStringLiteral("显示朗读浮标")))
-        return QStringLiteral("请先选中一段你希望朗读的文字，再按下朗读键即可朗读!");
-    return QStringLiteral("没有可朗读内容！");
-}
-
-void ReadingController::unhighlightSentence()
-{
-    m_editor.clearHighlight();
-}
-
-void ReadingController::moveReadingPosition(int value)
-{
-    if (value != m_progress.value()) {
-        // In "单句朗读" a real stop left the selection hidden; a place chosen by hand shows it.
-        if (!runInProgress())
-            m_editor.setSelectionShown(true);
-        m_track.markUnread();
-    }
-    m_progress.setValue(value);
-    m_editor.select(value, 1);
-}
-
-bool ReadingController::turnToLaterPage()
-{
-    if (!m_pages->hasLaterPage())
-        return false;
-    m_pages->turnToNextPage();
-    return true;
+    m_speaker.speak(noticeWords(text, *m_document, m_settings), SpeechPurpose::Notice);
 }
 
 bool ReadingController::turnBackToEarlierPage()
 {
-    if (!m_pages->hasEarlierPage())
+    if (!m_position.turnToEarlierPage())
         return false;
-    m_pages->turnToPreviousPage();
     checkTextLength();
-    m_progress.setValue(m_progress.maximum());
+    m_position.setValue(m_position.maximum());
     followReading();
     emit progressSettled();
     return true;
 }
 
-bool ReadingController::onLastSentenceOfPage() const
-{
-    return m_progress.atEnd() || m_progress.value() + m_track.current().length == m_progress.maximum();
-}
-
-bool ReadingController::onLastSentenceOfRun() const
-{
-    const int end = m_progress.value() + m_track.current().length;
-    return end == m_progress.maximum() || (runEndRule() == ChunkEnd::SelectionEnd && end >= runLimit());
-}
-
 void ReadingController::resetProgress()
 {
-    const int length = m_editor.textLength();
-    // The new maximum must be in place before the caret move reports the selection.
-    m_progress.reset(length);
-    m_editor.select(length, 0);
+    m_position.reset();
     showSelectionStatus();
 }
 
 void ReadingController::checkTextLength()
 {
-    if (m_editor.textLength() == m_progress.maximum())
-        return;
-    const int kept = m_progress.value();
-    resetProgress();
-    m_progress.setValue(kept);
+    if (m_position.checkTextLength())
+        showSelectionStatus();
 }
 
 void ReadingController::startNewDocument()
@@ -516,12 +422,10 @@ void ReadingController::resetForNewDocument()
     // A repeat still waiting belongs to the old text: the run ends here.
     if (m_repeatTimer->isActive())
         stopReading();
-    unhighlightSentence();
-    m_progress.reset(0);
+    m_position.clear();
     // The old text's selection no longer limits anything, and its task caption is gone.
     m_run = nullptr;
     m_taskRun = false;
-    m_track.clear();
     emit newDocumentStarted();
 }
 
@@ -537,22 +441,12 @@ void ReadingController::pageTurned()
     emit readingPageReplaced();
 }
 
-void ReadingController::followReading()
-{
-    m_scroller.follow(m_progress.value(), m_editor.selectionLength());
-}
-
-void ReadingController::jumpToReadingPosition()
-{
-    m_scroller.jumpTo(m_progress.value(), m_editor.selectionLength());
-}
-
 void ReadingController::showSelectionStatus()
 {
     SelectionFacts facts;
     facts.selected = m_editor.selectionLength();
     facts.start = m_editor.selectionStart();
-    facts.maximum = m_progress.maximum();
+    facts.maximum = m_position.maximum();
     facts.line = m_editor.lineOfPosition(facts.start);
     facts.fileName = m_document->fileName();
     facts.category = m_document->category();

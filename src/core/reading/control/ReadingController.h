@@ -3,9 +3,7 @@
 #include "core/reading/control/ReadingModeControl.h"
 #include "core/reading/control/ReadingPorts.h"
 #include "core/reading/control/ReadingRun.h"
-#include "core/reading/control/SentenceTrack.h"
-#include "core/reading/position/ReadingProgress.h"
-#include "core/reading/position/ReadingScroller.h"
+#include "core/reading/position/ReadingPosition.h"
 #include "core/reading/speech/SentenceSpeaker.h"
 
 #include <QObject>
@@ -59,7 +57,7 @@ public:
     // The other parts reading asks things of; each is "nothing there" until set.
     void setVoiceApplier(VoiceApplier &voice);
     void setDocument(ReadingDocument &document) { m_document = &document; }
-    void setPageTurner(PageTurner &pages) { m_pages = &pages; }
+    void setPageTurner(PageTurner &pages) { m_position.setPageTurner(pages); }
     void setGate(ReadingGate &gate) { m_gate = &gate; }
 
     // --- runs ---
@@ -81,7 +79,7 @@ public:
     // page; any other run ends instead of hanging with nothing left to speak.
     void pageTurned();
     void speakNotice(const QString &text);
-    void unhighlightSentence();
+    void unhighlightSentence() { m_position.unhighlight(); }
     // Replaces the document with a new empty one (the document part's, when there is
     // one) and resets reading for it.
     void startNewDocument();
@@ -96,34 +94,34 @@ public:
     void readPositionedSentence();
     // The user put the reading position at value: the caret goes there, and the
     // sentence there counts as not read yet.
-    void moveReadingPosition(int value);
+    void moveReadingPosition(int value) { m_position.moveByHand(value, runInProgress()); }
     // The page view shows a later page: it turns to it (true), else nothing.
-    bool turnToLaterPage();
+    bool turnToLaterPage() { return m_position.turnToLaterPage(); }
     // The page view shows an earlier page: it turns back to it and the reading
     // position goes to its end (true), else nothing.
     bool turnBackToEarlierPage();
     // The sentence at the reading position is the last of the page ...
-    bool onLastSentenceOfPage() const;
+    bool onLastSentenceOfPage() const { return m_position.onLastSentenceOfPage(); }
     // ... or of the run (the text, or the selection being read).
-    bool onLastSentenceOfRun() const;
+    bool onLastSentenceOfRun() const { return m_position.onLastSentenceOfRun(runLimit(), runEndRule()); }
 
     // --- position and text ---
-    bool hasText() const;
+    bool hasText() const { return m_position.hasText(); }
     // ResetProgress: caret to the end of the text, maximum := its length, value := 0.
     void resetProgress();
     // CheckTextLength: the text length changed: reset the bar and keep its value.
     void checkTextLength();
     // A new document: highlight gone, bar at 0 of 1, the sentence list forgotten.
     void resetForNewDocument();
-    void followReading();
-    void jumpToReadingPosition();
+    void followReading() { m_position.follow(); }
+    void jumpToReadingPosition() { m_position.jump(); }
     // The status line on every selection change of the editor: selection, position, line, file.
     void showSelectionStatus();
 
     // The reading position: the progress bar's value.
-    int progressValue() const { return m_progress.value(); }
-    void setProgressValue(int value) { m_progress.setValue(value); }
-    bool progressAtEnd() const { return m_progress.atEnd(); }
+    int progressValue() const { return m_position.value(); }
+    void setProgressValue(int value) { m_position.setValue(value); }
+    bool progressAtEnd() const { return m_position.atEnd(); }
 
     bool isReading() const { return m_reading; }
     bool isPaused() const { return m_paused; }
@@ -134,7 +132,7 @@ public:
     bool sentenceTimerArmed() const;
     bool repeatTimerArmed() const;
     ReadingModeControl &modes() { return m_modes; }
-    ReadingScroller &scroller() { return m_scroller; }
+    ReadingScroller &scroller() { return m_position.scroller(); }
 
 signals:
     void readingChanged(bool reading);
@@ -163,18 +161,15 @@ private:
     // SpeakNextSentence: positions the next sentence (cutting the next chunk when one
     // is used up) and lets the run speak it; true when the pass ended instead.
     bool advance();
-    bool reachEndOfRun();
     void sentenceEnded();
     void endOfPass();
     // What a real stop ends besides the speech.
     void endRun();
-    void cutAtReadingPosition();
     int runLimit() const;
     ChunkEnd runEndRule() const;
     void setReading(bool reading);
     void setPaused(bool paused);
     void applyReadingVoice();
-    QString noticeWords(const QString &text) const;
     // Status-line text, with the two leading blanks of the status line.
     void showStatus(const QString &text);
     void showPauseStatus(double seconds);
@@ -183,11 +178,9 @@ private:
     ReadingPanel &m_panel;
     WindowState &m_window;
     Settings &m_settings;
-    SentenceTrack m_track;
+    ReadingPosition m_position;
     SentenceSpeaker m_speaker;
-    ReadingProgress m_progress;
     ReadingModeControl m_modes;
-    ReadingScroller m_scroller;
     ReadingRuns m_runs;
     std::unique_ptr<Timer> m_sentenceTimer; // 朗读时钟
     std::unique_ptr<Timer> m_repeatTimer;   // 重复朗读时钟
@@ -195,8 +188,6 @@ private:
     VoiceApplier *m_voice;
     ReadingDocument m_noDocument;
     ReadingDocument *m_document;
-    PageTurner m_noPages;
-    PageTurner *m_pages;
     ReadingGate m_noGate;
     ReadingGate *m_gate;
 

@@ -1,4 +1,4 @@
-#include "core/reading/control/SentenceTrack.h"
+#include "core/reading/position/SentenceTrack.h"
 
 #include "core/reading/control/ReadingEditor.h"
 
