@@ -6,6 +6,7 @@
 #include "core/reading/speech/SpeechEngine.h"
 #include "core/shell/Settings.h"
 #include "core/shell/SettingsTable.h"
+#include "core/shell/WindowState.h"
 #include "gui/reading/ReadingUi.h"
 #include "gui/shell/MainWindow.h"
 
@@ -64,7 +65,8 @@ void BM_StartReadingToFirstSpeak1MB(benchmark::State &state)
     CountingEngine secondEngine;
     QtTimerFactory timers;
     MainWindow window;
-    ReadingUi ui(window, settings, table, mainEngine, secondEngine, timers);
+    WindowState windowState;
+    ReadingUi ui(window, windowState, settings, table, mainEngine, secondEngine, timers);
     ui.applySettings();
     window.show();
     window.editor()->setPlainText(megabyteOfText());
@@ -78,7 +80,7 @@ void BM_StartReadingToFirstSpeak1MB(benchmark::State &state)
             state.SkipWithError("StartReading did not speak exactly once");
         state.PauseTiming();
         reading.stopReading();
-        reading.progress().setValue(0);
+        reading.setProgressValue(0);
         state.ResumeTiming();
     }
     state.counters["positions"] = double(window.editor()->document()->characterCount() - 1);

@@ -110,7 +110,8 @@ void Application::startUp()
     if (m_speech) {
         m_voices = std::make_unique<VoiceWiring>(*m_window, m_settings, m_speech->mainEngine(),
                                                  m_speech->secondEngine());
-        m_reading = std::make_unique<ReadingWiring>(*m_window, m_settings, m_commands, m_pauseSymbols->table(),
+        m_reading = std::make_unique<ReadingWiring>(*m_window, m_windowState, m_settings, m_commands,
+                                                    m_pauseSymbols->table(),
                                                     m_speech->mainEngine(), m_speech->secondEngine());
         m_reading->connectVoices(*m_voices);
         m_reading->connectDocuments(*m_documents);

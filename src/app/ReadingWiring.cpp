@@ -14,11 +14,13 @@
 
 namespace vellora {
 
-ReadingWiring::ReadingWiring(MainWindow &window, Settings &settings, CommandRegistry &commands,
-                             const PauseSymbolTable &table, SpeechEngine &mainEngine, SpeechEngine &secondEngine)
+ReadingWiring::ReadingWiring(MainWindow &window, WindowState &windowState, Settings &settings,
+                             CommandRegistry &commands, const PauseSymbolTable &table, SpeechEngine &mainEngine,
+                             SpeechEngine &secondEngine)
     : m_timers(std::make_unique<QtTimerFactory>())
 {
-    m_ui = std::make_unique<ReadingUi>(window, settings, table, mainEngine, secondEngine, *m_timers, commands);
+    m_ui = std::make_unique<ReadingUi>(window, windowState, settings, table, mainEngine, secondEngine, *m_timers,
+                                       commands);
     m_commandHandlers = std::make_unique<ReadingCommandHandlers>(commands, m_ui->controller(), m_ui->commands(),
                                                                  settings);
 }

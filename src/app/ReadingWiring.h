@@ -17,12 +17,14 @@ class Settings;
 class SpeechEngine;
 class TrayIcon;
 class VoiceWiring;
+class WindowState;
 
 // Puts the reading control into the program: its panel, menus and views on the main
 // window (ReadingUi), and the hooks between reading and the voices and documents.
 class ReadingWiring {
 public:
-    ReadingWiring(MainWindow &window, Settings &settings, CommandRegistry &commands, const PauseSymbolTable &table,
+    ReadingWiring(MainWindow &window, WindowState &windowState, Settings &settings, CommandRegistry &commands,
+                  const PauseSymbolTable &table,
                   SpeechEngine &mainEngine, SpeechEngine &secondEngine);
     ~ReadingWiring();
 

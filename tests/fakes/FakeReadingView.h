@@ -66,7 +66,7 @@ private:
     int m_lineHeight = 10;
 };
 
-// The reading panel, status line and caption as plain state.
+// The reading panel and status line as plain state.
 class FakeReadingPanel final : public ReadingPanel {
 public:
     void showReading(bool reading) override { m_reading = reading; }
@@ -85,8 +85,6 @@ public:
         m_status = text;
         m_statusHistory.append(text);
     }
-    QString caption() const override { return m_caption; }
-    void setCaption(const QString &text) override { m_caption = text; }
     QString clipboardText() const override { return m_clipboard; }
     void showReadingPage() override { ++readingPageShown; }
     int readingPageShown = 0;
@@ -116,7 +114,6 @@ private:
     int m_progressMaximum = 1;
     QString m_status;
     QStringList m_statusHistory;
-    QString m_caption = QStringLiteral("Vellora 5.9");
     QString m_clipboard;
 };
 

@@ -5,7 +5,6 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QTabWidget>
 
 namespace vellora {
@@ -50,27 +49,10 @@ void MainReadingPanel::showStatus(const QString &text)
     m_window.showStatus(text);
 }
 
-QString MainReadingPanel::caption() const
-{
-    return m_window.windowTitle();
-}
-
-void MainReadingPanel::setCaption(const QString &text)
-{
-    m_window.setWindowTitle(text);
-    // Skins draw their own title label instead of the window frame.
-    if (auto *title = m_window.findChild<QLabel *>(QStringLiteral("透明标签1")))
-        title->setText(text);
-}
-
 QString MainReadingPanel::clipboardText() const
 {
     return QGuiApplication::clipboard()->text();
 }
-
-} // namespace vellora
-
-namespace vellora {
 
 void MainReadingPanel::showReadingPage()
 {

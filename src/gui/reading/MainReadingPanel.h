@@ -8,7 +8,7 @@ class MainWindow;
 class ReadingPanelWidget;
 
 // The reading control's panel on the real window: the reading panel's controls,
-// the main window's status line, caption and role page, and the clipboard.
+// the main window's status line and role page, and the clipboard.
 class MainReadingPanel final : public ReadingPanel {
 public:
     MainReadingPanel(MainWindow &window, ReadingPanelWidget &panel) : m_window(window), m_panel(panel) {}
@@ -21,8 +21,6 @@ public:
     void showRepeatText(const QString &text) override;
     void showProgress(int value, int maximum) override;
     void showStatus(const QString &text) override;
-    QString caption() const override;
-    void setCaption(const QString &text) override;
     QString clipboardText() const override;
     void showReadingPage() override;
 

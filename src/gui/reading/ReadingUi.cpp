@@ -21,8 +21,9 @@
 
 namespace vellora {
 
-ReadingUi::ReadingUi(MainWindow &window, Settings &settings, const PauseSymbolTable &table, SpeechEngine &mainEngine,
-                     SpeechEngine &secondEngine, TimerFactory &timers, CommandRegistry &commands, QObject *parent)
+ReadingUi::ReadingUi(MainWindow &window, WindowState &windowState, Settings &settings, const PauseSymbolTable &table,
+                     SpeechEngine &mainEngine, SpeechEngine &secondEngine, TimerFactory &timers,
+                     CommandRegistry &commands, QObject *parent)
     : QObject(parent), m_window(window), m_settings(settings)
 {
     m_panel = new ReadingPanelWidget(window.tabs()->widget(MainWindow::ReadingPage));
@@ -31,9 +32,9 @@ ReadingUi::ReadingUi(MainWindow &window, Settings &settings, const PauseSymbolTa
 
     m_editorView = std::make_unique<EditorReadingView>(window.editor(), settings);
     m_panelView = std::make_unique<MainReadingPanel>(window, *m_panel);
-    m_controller = std::make_unique<ReadingController>(*m_editorView, *m_panelView, settings, table, mainEngine,
-                                                       secondEngine, timers);
-    m_commands = std::make_unique<ReadingCommands>(*m_controller);
+    m_controller = std::make_unique<ReadingController>(*m_editorView, *m_panelView, windowState, settings, table,
+                                                       mainEngine, secondEngine, timers);
+    m_commands = std::make_unique<ReadingCommands>(*m_controller, *m_editorView, *m_panelView, windowState);
     m_menus = std::make_unique<ReadingMenus>(window, *m_controller, commands);
     m_navigator = std::make_unique<ReadingNavigator>(*m_controller);
     m_scrollSettings = new ScrollSettingsPanel(m_controller->scroller(), m_menus->scrollingItem(),
@@ -51,7 +52,7 @@ ReadingUi::ReadingUi(MainWindow &window, Settings &settings, const PauseSymbolTa
             refresh->setFocus();
     };
     connect(m_panel, &ReadingPanelWidget::modeChosen, reading, [reading, focusRefreshKey](int index) {
-        reading->modes().choose(index);
+        reading->chooseMode(index);
         focusRefreshKey();
     });
     connect(m_panel, &ReadingPanelWidget::modeListClosed, this, focusRefreshKey);

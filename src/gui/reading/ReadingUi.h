@@ -21,6 +21,7 @@ class ReadingPanelWidget;
 class Settings;
 class SpeechEngine;
 class TimerFactory;
+class WindowState;
 
 // Puts the reading control on the main window: the reading panel on the reading
 // page, the progress bar below the editor, the scroll settings on the settings page,
@@ -29,8 +30,9 @@ class TimerFactory;
 class ReadingUi : public QObject {
     Q_OBJECT
 public:
-    ReadingUi(MainWindow &window, Settings &settings, const PauseSymbolTable &table, SpeechEngine &mainEngine,
-              SpeechEngine &secondEngine, TimerFactory &timers, CommandRegistry &commands, QObject *parent = nullptr);
+    ReadingUi(MainWindow &window, WindowState &windowState, Settings &settings, const PauseSymbolTable &table,
+              SpeechEngine &mainEngine, SpeechEngine &secondEngine, TimerFactory &timers, CommandRegistry &commands,
+              QObject *parent = nullptr);
     ~ReadingUi() override;
 
     ReadingController &controller() const { return *m_controller; }

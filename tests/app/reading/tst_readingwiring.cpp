@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QSlider>
 #include <QtTest>
 
 using namespace vellora;
@@ -54,7 +55,8 @@ struct Rig {
         secondEngine.create();
         window.follow(windowState);
         documents = std::make_unique<DocumentsWiring>(window, settings, windowState, commands);
-        reading = std::make_unique<ReadingWiring>(window, settings, commands, table, mainEngine, secondEngine);
+        reading = std::make_unique<ReadingWiring>(window, windowState, settings, commands, table, mainEngine,
+                                                  secondEngine);
         reading->connectDocuments(*documents);
         reading->resetProgress();
         reading->applySettings();
@@ -212,8 +214,11 @@ void ReadingWiringTest::newDocumentStopsReadingAndResetsProgress()
     rig.documents->controller().newDocument();
     QVERIFY(!rig.reading->controller().isReading());
     QVERIFY(rig.window.editor()->extraSelections().isEmpty());
-    QCOMPARE(rig.reading->controller().progress().value(), 0);
-    QCOMPARE(rig.reading->controller().progress().maximum(), 1);
+    QCOMPARE(rig.reading->controller().progressValue(), 0);
+    auto *progress = rig.window.findChild<QSlider *>(QStringLiteral("进度条"));
+    QVERIFY(progress);
+    QCOMPARE(progress->value(), 0);
+    QCOMPARE(progress->maximum(), 1);
 }
 
 void ReadingWiringTest::readArgumentReadsInModeRead()

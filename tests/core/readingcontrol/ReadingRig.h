@@ -5,6 +5,7 @@
 #include "core/reading/control/ReadingController.h"
 #include "core/shell/Settings.h"
 #include "core/shell/SettingsTable.h"
+#include "core/shell/WindowState.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FakeReadingView.h"
 #include "fakes/FakeSpeechEngine.h"
@@ -13,8 +14,8 @@
 
 namespace vellora::test {
 
-// The reading control on fakes: an editor, a panel, two engines that speak every
-// utterance in 100 ms, settings at their defaults, the default sentence symbols.
+// The reading control on fakes: an editor, a panel, the window state, two engines that
+// speak every utterance in 100 ms, settings at their defaults, the default sentence symbols.
 struct ReadingRig {
     FakeClock clock;
     FakeSpeechEngine mainEngine{clock};
@@ -23,6 +24,7 @@ struct ReadingRig {
     PauseSymbolTable table;
     FakeReadingEditor editor;
     FakeReadingPanel panel;
+    WindowState windowState;
     std::unique_ptr<ReadingController> reading;
     std::unique_ptr<ReadingCommands> commands;
     int documentsEnded = 0;
@@ -45,8 +47,9 @@ struct ReadingRig {
             engine->setFixedMs(100);
             engine->setMsPerChar(0);
         }
-        reading = std::make_unique<ReadingController>(editor, panel, settings, table, mainEngine, secondEngine, clock);
-        commands = std::make_unique<ReadingCommands>(*reading);
+        reading = std::make_unique<ReadingController>(editor, panel, windowState, settings, table, mainEngine,
+                                                      secondEngine, clock);
+        commands = std::make_unique<ReadingCommands>(*reading, editor, panel, windowState);
         QObject::connect(reading.get(), &ReadingController::documentFinished, [this] { ++documentsEnded; });
         reading->modes().loadFromSettings();
     }

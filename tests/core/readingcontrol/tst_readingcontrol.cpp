@@ -1,5 +1,7 @@
 #include "ReadingRig.h"
 
+#include "core/common/ProgramVersion.h"
+
 #include <QtTest>
 
 using namespace vellora;
@@ -41,11 +43,17 @@ private slots:
     void stopDuringPauseHighlightsNothingLater();
     void pauseAndResume();
     void singleSentenceModeStepsOneSentencePerStart();
+    void singleSentenceRepeatSpeaksSameSentence_data();
     void singleSentenceRepeatSpeaksSameSentence();
     void readFromCursorDuringReadingStopsFirstAndRestoresMode();
     void readSelectionOnlyRestoresModeAfterStop();
     void pasteAndReadReadsClipboardAsNewText();
     void readTextSetsTaskCaptionUntilStop();
+    void taskCaptionStaysUntilTheTaskRunReallyStops_data();
+    void taskCaptionStaysUntilTheTaskRunReallyStops();
+    void captionOfOthersIsLeftAlone();
+    void sentenceStartedTellsWhatIsGivenToTheEngine_data();
+    void sentenceStartedTellsWhatIsGivenToTheEngine();
     void modeBoxHandlingShowsAndStoresCounts();
     void emptyRepeatBoxGetsOneBack();
     void specialVoicesChangeHowTextIsSpoken();
@@ -184,20 +192,38 @@ void TestReadingControl::repeatCount()
     QFETCH(QString, count);
     QFETCH(int, passes);
     ReadingRig rig;
+    QSignalSpy passesEnded(rig.reading.get(), &ReadingController::passEnded);
     rig.setMode(ReadMode::Normal, count);
     rig.setText(QStringLiteral("你好。世界。"));
     rig.reading->startReading();
     rig.clock.runUntilIdle();
 
     QStringList expected;
-    for (int i = 0; i < passes; ++i)
+    QList<int> counted;
+    for (int i = 0; i < passes; ++i) {
         expected << QStringLiteral("你好。") << QStringLiteral("世界。");
+        counted << i + 1;
+    }
     QCOMPARE(rig.sentencesSpoken(), expected);
     QVERIFY(!rig.reading->isReading());
     QCOMPARE(rig.documentsEnded, 1); // the reading order runs once, after the last pass
-    QCOMPARE(rig.reading->state().passCount, 0);
+    const auto passesCounted = [&passesEnded] {
+        QList<int> values;
+        for (const QList<QVariant> &signal : passesEnded)
+            values << signal.at(0).toInt();
+        return values;
+    };
+    QCOMPARE(passesCounted(), counted);
     // After the stop the status line tells the selection (no pass in progress).
     QCOMPARE(rig.panel.status(), QStringLiteral("  选中文本：3  文本位置：3 / 6 = 50%   第1行  当前文件名：  "));
+
+    // The next run counts its passes afresh.
+    passesEnded.clear();
+    rig.reading->startReading();
+    rig.clock.runUntilIdle();
+    QCOMPARE(rig.sentencesSpoken(), expected + expected);
+    QCOMPARE(passesCounted(), counted);
+    QCOMPARE(rig.documentsEnded, 2);
 }
 
 void TestReadingControl::repeatWithoutEndGoesOnUntilStopped()
@@ -237,7 +263,10 @@ void TestReadingControl::pauseBetweenPassesUsesRepeatTimer()
     rig.clock.advance(1);
     QCOMPARE(rig.sentencesSpoken().size(), 3);
     QCOMPARE(rig.sentencesSpoken().last(), QStringLiteral("你好。"));
-    QCOMPARE(rig.reading->state().passMarker, PassMarker::None);
+    rig.clock.runUntilIdle(); // the second pass is the last
+    QCOMPARE(rig.sentencesSpoken().size(), 4);
+    QCOMPARE(rig.documentsEnded, 1);
+    QVERIFY(!rig.reading->runInProgress());
 }
 
 void TestReadingControl::fromCursorStartsAndRepeatsAtCaret()
@@ -275,8 +304,8 @@ void TestReadingControl::selectionOnlyWithoutSelectionSpeaksNotice()
     rig.setText(QStringLiteral("你好。世界。"));
     rig.reading->startReading();
     rig.clock.runUntilIdle();
-    const QString notice = QString::fromUtf8(ReadingController::NoSelectionNotice);
-    QCOMPARE(rig.panel.caption(), notice);
+    const QString notice = QString::fromUtf8(NoSelectionNotice);
+    QCOMPARE(rig.windowState.caption(), notice);
     QCOMPARE(rig.spokenOn(rig.mainEngine, SpeechPurpose::Notice), QStringList{notice});
     QVERIFY(rig.sentencesSpoken().isEmpty());
     QVERIFY(!rig.reading->isReading());
@@ -305,7 +334,7 @@ void TestReadingControl::emptyEditorSpeaksNotice()
     rig.settings.setInMemory(QStringLiteral("显示朗读浮标"), iconFlag);
     rig.setText(QString());
     rig.reading->startReading();
-    QCOMPARE(rig.panel.caption(), QStringLiteral("^-^没有可朗读内容！"));
+    QCOMPARE(rig.windowState.caption(), QStringLiteral("^-^没有可朗读内容！"));
     QCOMPARE(rig.panel.status(), QStringLiteral("  提示：你所要朗读的文件(或文本)是空白的！"));
     QVERIFY(rig.panel.speaking());
     rig.clock.runUntilIdle();
@@ -318,7 +347,7 @@ void TestReadingControl::startAtEndOfTextBeginsAgain()
 {
     ReadingRig rig;
     rig.setText(QStringLiteral("你好。世界。"));
-    rig.reading->progress().setValue(6);
+    rig.reading->setProgressValue(6);
     rig.reading->startReading();
     rig.clock.advance(1);
     QCOMPARE(rig.sentencesSpoken(), QStringList{QStringLiteral("你好。")});
@@ -396,9 +425,17 @@ void TestReadingControl::singleSentenceModeStepsOneSentencePerStart()
     QCOMPARE(rig.spokenOn(rig.mainEngine, SpeechPurpose::SingleSentence).last(), QStringLiteral("一。"));
 }
 
+void TestReadingControl::singleSentenceRepeatSpeaksSameSentence_data()
+{
+    QTest::addColumn<QString>("pause"); // of 「。」: at once, or after 重复朗读时钟
+    QTest::newRow("no pause") << QStringLiteral("0");
+    QTest::newRow("pause between passes") << QStringLiteral("2");
+}
+
 void TestReadingControl::singleSentenceRepeatSpeaksSameSentence()
 {
-    ReadingRig rig;
+    QFETCH(QString, pause);
+    ReadingRig rig(symbolsWith(QStringLiteral("。"), pause));
     rig.setMode(ReadMode::SingleSentence, QStringLiteral("3"));
     rig.setText(QStringLiteral("一。二。"));
     rig.reading->startReading();
@@ -425,7 +462,11 @@ void TestReadingControl::readFromCursorDuringReadingStopsFirstAndRestoresMode()
     rig.clock.runUntilIdle();
     QCOMPARE(rig.sentencesSpoken(), (QStringList{QStringLiteral("一。"), QStringLiteral("三。")}));
     QCOMPARE(rig.panel.modeIndex(), int(ReadMode::Normal));
-    QCOMPARE(rig.reading->state().savedMode, QString());
+    // Nothing is left to bring back: a later run's stop keeps the mode chosen.
+    rig.reading->chooseMode(int(ReadMode::SingleSentence));
+    rig.reading->startReading();
+    rig.reading->stopReading();
+    QCOMPARE(rig.reading->mode(), ReadMode::SingleSentence);
 }
 
 void TestReadingControl::readSelectionOnlyRestoresModeAfterStop()
@@ -450,7 +491,7 @@ void TestReadingControl::pasteAndReadReadsClipboardAsNewText()
     ReadingRig rig;
     rig.setMode(ReadMode::SingleSentence);
     rig.setText(QStringLiteral("旧的。文本。"));
-    rig.reading->progress().setValue(3);
+    rig.reading->setProgressValue(3);
     rig.commands->pasteAndRead(); // empty clipboard: nothing
     QCOMPARE(rig.editor.text(), QStringLiteral("旧的。文本。"));
 
@@ -466,10 +507,117 @@ void TestReadingControl::readTextSetsTaskCaptionUntilStop()
 {
     ReadingRig rig;
     rig.commands->readText(QStringLiteral("任务。"));
-    QCOMPARE(rig.panel.caption(), QString::fromUtf8(ReadingController::TaskCaption));
+    QCOMPARE(rig.windowState.caption(), ReadingController::taskCaption());
+    QVERIFY(rig.windowState.caption().startsWith(programTitle()));
     rig.clock.runUntilIdle();
     QCOMPARE(rig.sentencesSpoken(), QStringList{QStringLiteral("任务。")});
-    QCOMPARE(rig.panel.caption(), QStringLiteral("Vellora 5.9"));
+    QCOMPARE(rig.windowState.caption(), programTitle());
+}
+
+void TestReadingControl::taskCaptionStaysUntilTheTaskRunReallyStops_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<int>("stopAfterMs"); // the stop key; -1: the run ends by itself
+    QTest::newRow("stop key") << QStringLiteral("一。二。") << QStringLiteral("1") << 150;
+    QTest::newRow("between passes") << QStringLiteral("一。二。") << QStringLiteral("2") << -1;
+    // Nothing to read: a notice, but the caption tells the task until the next real stop.
+    QTest::newRow("empty text") << QString() << QStringLiteral("1") << 0;
+}
+
+void TestReadingControl::taskCaptionStaysUntilTheTaskRunReallyStops()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, count);
+    QFETCH(int, stopAfterMs);
+    ReadingRig rig(symbolsWith(QStringLiteral("。"), QStringLiteral("1")));
+    rig.settings.setInMemory(QStringLiteral("朗读次"), count);
+    rig.reading->modes().loadFromSettings();
+    rig.commands->readText(text);
+    QCOMPARE(rig.windowState.caption(), ReadingController::taskCaption());
+
+    if (stopAfterMs >= 0) {
+        rig.clock.advance(stopAfterMs);
+        QCOMPARE(rig.windowState.caption(), ReadingController::taskCaption());
+        rig.reading->stopReading();
+    } else {
+        rig.clock.advance(2 * 1100); // the first pass and its pause
+        QVERIFY(rig.reading->repeatTimerArmed());
+        QCOMPARE(rig.windowState.caption(), ReadingController::taskCaption());
+        rig.clock.runUntilIdle();
+        QCOMPARE(rig.documentsEnded, 1);
+    }
+    QCOMPARE(rig.windowState.caption(), programTitle());
+}
+
+void TestReadingControl::captionOfOthersIsLeftAlone()
+{
+    ReadingRig rig;
+    const QString fileCaption = programTitle() + QStringLiteral("  [ 书.txt ]");
+
+    // An ordinary run does not touch the caption, whatever it says.
+    rig.windowState.setCaption(fileCaption);
+    rig.setText(QStringLiteral("一。"));
+    rig.reading->startReading();
+    rig.clock.runUntilIdle();
+    QCOMPARE(rig.windowState.caption(), fileCaption);
+
+    // A task with nothing to read, then a new document with its own caption: the
+    // task's caption is gone with its text, and a later stop leaves the new one.
+    rig.commands->readText(QString());
+    QCOMPARE(rig.windowState.caption(), ReadingController::taskCaption());
+    rig.reading->resetForNewDocument();
+    rig.windowState.setCaption(fileCaption);
+    rig.reading->stopReading();
+    QCOMPARE(rig.windowState.caption(), fileCaption);
+
+    // A notice in between also tells something else than the task.
+    rig.commands->readText(QStringLiteral("任务。"));
+    rig.reading->stop(StopKind::Jump);
+    rig.reading->chooseMode(int(ReadMode::SelectionOnly));
+    rig.editor.select(0, 0); // nothing selected
+    rig.reading->startReading();
+    QCOMPARE(rig.windowState.caption(), QString::fromUtf8(NoSelectionNotice));
+    rig.reading->stopReading();
+    QCOMPARE(rig.windowState.caption(), QString::fromUtf8(NoSelectionNotice));
+}
+
+void TestReadingControl::sentenceStartedTellsWhatIsGivenToTheEngine_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("tail");
+    QTest::addColumn<QStringList>("started"); // "start length text" per signal
+    QTest::newRow("朗读") << int(ReadMode::Normal) << QStringLiteral("真")
+                          << QStringList{QStringLiteral("0 3 你好。"), QStringLiteral("3 3 世界！")};
+    QTest::newRow("朗读, without tail") << int(ReadMode::Normal) << QStringLiteral("假")
+                                        << QStringList{QStringLiteral("0 2 你好"), QStringLiteral("3 2 世界")};
+    QTest::newRow("单句朗读") << int(ReadMode::SingleSentence) << QStringLiteral("真")
+                              << QStringList{QStringLiteral("0 3 你好。")};
+}
+
+void TestReadingControl::sentenceStartedTellsWhatIsGivenToTheEngine()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, tail);
+    QFETCH(QStringList, started);
+    ReadingRig rig;
+    rig.settings.setInMemory(QStringLiteral("朗读时包含尾部符号"), tail);
+    rig.setMode(ReadMode(mode));
+    rig.setText(QStringLiteral("你好。世界！"));
+    QSignalSpy spy(rig.reading.get(), &ReadingController::sentenceStarted);
+
+    // Positioned without reading: nothing is given to the engine.
+    rig.reading->positionNextSentence();
+    QVERIFY(spy.isEmpty());
+    rig.reading->resetForNewDocument();
+    rig.setText(QStringLiteral("你好。世界！"));
+
+    rig.reading->startReading();
+    rig.clock.runUntilIdle();
+    QStringList told;
+    for (const QList<QVariant> &signal : spy)
+        told << QStringLiteral("%1 %2 %3").arg(signal.at(0).toInt()).arg(signal.at(1).toInt()).arg(signal.at(2).toString());
+    QCOMPARE(told, started);
 }
 
 void TestReadingControl::modeBoxHandlingShowsAndStoresCounts()
@@ -478,7 +626,7 @@ void TestReadingControl::modeBoxHandlingShowsAndStoresCounts()
     rig.settings.setInMemory(QStringLiteral("单句朗读次"), QStringLiteral("5"));
     rig.setText(QStringLiteral("你好。世界。"));
     rig.reading->startReading();
-    rig.reading->modes().choose(int(ReadMode::SingleSentence));
+    rig.reading->chooseMode(int(ReadMode::SingleSentence));
     QVERIFY(!rig.reading->isReading()); // a choice stops reading
     QCOMPARE(rig.panel.repeatText(), QStringLiteral("5"));
     QCOMPARE(rig.settings.text(QStringLiteral("朗读模式")), QStringLiteral("1"));
@@ -531,7 +679,7 @@ void TestReadingControl::purgedEndEventDoesNotSkipASentence()
     rig.clock.advance(50);
     // An internal stop while speaking, and an immediate new start: the end event of
     // the purged speech arrives after the new sentence was given to the engine.
-    rig.reading->stopInternally();
+    rig.reading->stop(StopKind::Jump);
     rig.reading->startReading();
     rig.clock.advance(1);
     QCOMPARE(rig.editor.highlightedText(), QStringLiteral("一。"));
@@ -574,7 +722,6 @@ void TestReadingControl::startBetweenPassesTakesTheRepeatsPlace()
 
     rig.reading->startReading(); // the user does not wait
     QVERIFY(!rig.reading->repeatTimerArmed());
-    QCOMPARE(rig.reading->state().passMarker, PassMarker::None);
     rig.clock.runUntilIdle();
     QCOMPARE(rig.spokenOn(rig.mainEngine, SpeechPurpose::SingleSentence),
              (QStringList{QStringLiteral("一。"), QStringLiteral("一。")}));
@@ -619,7 +766,7 @@ void TestReadingControl::temporaryModeThatCannotStartKeepsModeBefore_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("fromCursor"); // else only the selection
     QTest::addColumn<QString>("caption");
-    const QString noSelection = QString::fromUtf8(ReadingController::NoSelectionNotice);
+    const QString noSelection = QString::fromUtf8(NoSelectionNotice);
     const QString empty = QStringLiteral("^-^没有可朗读内容！");
     QTest::newRow("selection only, nothing selected") << QStringLiteral("一。二。") << false << noSelection;
     QTest::newRow("selection only, empty editor") << QString() << false << empty;
@@ -639,34 +786,38 @@ void TestReadingControl::temporaryModeThatCannotStartKeepsModeBefore()
     else
         rig.commands->readSelectionOnly();
     // The notice is spoken, and the mode before stays in force.
-    QCOMPARE(rig.panel.caption(), caption);
+    QCOMPARE(rig.windowState.caption(), caption);
     QVERIFY(!rig.reading->isReading());
     QCOMPARE(rig.panel.modeIndex(), int(ReadMode::SingleSentence));
     QCOMPARE(rig.reading->mode(), ReadMode::SingleSentence);
     QCOMPARE(rig.reading->modes().repeatText(), QStringLiteral("3"));
     QCOMPARE(rig.settings.text(QStringLiteral("朗读模式")), QStringLiteral("1"));
-    QCOMPARE(rig.reading->state().savedMode, QString());
     rig.clock.runUntilIdle();
     QCOMPARE(rig.spokenOn(rig.mainEngine, SpeechPurpose::Notice).size(), 1);
+    // Nothing is left to bring back: a later real stop keeps the mode.
+    rig.reading->stopReading();
+    QCOMPARE(rig.reading->mode(), ReadMode::SingleSentence);
 }
 
 void TestReadingControl::temporaryModeBetweenPassesEndsTheRunFirst()
 {
     ReadingRig rig(symbolsWith(QStringLiteral("。"), QStringLiteral("2")));
+    QSignalSpy passesEnded(rig.reading.get(), &ReadingController::passEnded);
     rig.settings.setInMemory(QStringLiteral("只朗读选中文本次"), QStringLiteral("2"));
     rig.setText(QStringLiteral("一。二。三。"));
     rig.editor.select(0, 6);
     rig.commands->readSelectionOnly(); // mode 3 for this run, twice
     rig.clock.advance(3 * (100 + 2000) + 100); // three sentences with their pauses
     QVERIFY(rig.reading->repeatTimerArmed()); // the pause of the last 「。」 before pass 2
-    QCOMPARE(rig.reading->state().passCount, 1);
+    QCOMPARE(passesEnded.size(), 1);
 
     rig.editor.select(4, 0);
     rig.commands->readFromCursor();
-    QCOMPARE(rig.reading->state().passCount, 0); // a new run, counted afresh
-    QCOMPARE(rig.reading->state().savedMode, QStringLiteral("0"));
+    QCOMPARE(rig.panel.modeIndex(), int(ReadMode::FromCursor));
     rig.clock.runUntilIdle();
     QCOMPARE(rig.sentencesSpoken().mid(3), QStringList{QStringLiteral("三。")});
+    QCOMPARE(passesEnded.size(), 2);
+    QCOMPARE(passesEnded.last().at(0).toInt(), 1); // a new run, counted afresh
     QCOMPARE(rig.reading->mode(), ReadMode::Normal); // the mode before both temporary runs
     QCOMPARE(rig.settings.text(QStringLiteral("朗读模式")), QStringLiteral("0"));
 }

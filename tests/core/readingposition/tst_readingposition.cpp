@@ -36,6 +36,8 @@ private slots:
     void dragWhileIdleMovesCaret();
     void bothPendingFlagsStartOneRun();
     void newDocumentClearsPendingRestarts();
+    void pageTurnClearsPendingRestarts();
+    void stepBetweenSingleSentencePassesReadsTheNextSentence();
     void followStyles_data();
     void followStyles();
     void followAtBottomJumpsToSentenceOutOfView();
@@ -240,6 +242,52 @@ void TestReadingPosition::newDocumentClearsPendingRestarts()
     QVERIFY(!rig.editor.hasHighlight());
 }
 
+void TestReadingPosition::pageTurnClearsPendingRestarts()
+{
+    ReadingRig rig;
+    ReadingNavigator navigator(*rig.reading);
+    rig.setText(QStringLiteral("一。二。三。"));
+    rig.reading->startReading();
+    rig.clock.advance(50);
+    navigator.nextSentence();
+    rig.reading->startReading();
+    rig.clock.advance(10);
+    navigator.progressMoved(4);
+    QVERIFY(navigator.restartPending() && navigator.dragRestartPending());
+    // The page view put the next page into the editor.
+    rig.editor.setText(QStringLiteral("新页。"));
+    rig.reading->checkTextLength();
+    rig.reading->pageTurned();
+    QVERIFY(!navigator.restartPending());
+    QVERIFY(!navigator.dragRestartPending());
+    navigator.restartIfPending();
+    QVERIFY(!rig.reading->isReading());
+}
+
+void TestReadingPosition::stepBetweenSingleSentencePassesReadsTheNextSentence()
+{
+    QList<PauseSymbol> symbols = ReadingRig::defaultSymbols();
+    symbols[0].pauseTime = QStringLiteral("2"); // 「。」
+    ReadingRig rig(symbols);
+    ReadingNavigator navigator(*rig.reading);
+    rig.setMode(ReadMode::SingleSentence, QStringLiteral("2"));
+    rig.setText(QStringLiteral("一。二。三。"));
+    rig.reading->startReading();
+    rig.clock.advance(100); // 「一。」 spoken: its repeat waits 2 s
+    QVERIFY(rig.reading->repeatTimerArmed());
+
+    // The step replaces the repeat: the next sentence, not the same one again.
+    navigator.nextSentence();
+    QVERIFY(!rig.reading->repeatTimerArmed());
+    QVERIFY(rig.reading->isReading());
+    rig.clock.runUntilIdle();
+    QCOMPARE(rig.spokenOn(rig.mainEngine, SpeechPurpose::SingleSentence),
+             (QStringList{QStringLiteral("一。"), QStringLiteral("二。")}));
+    // It was the run's second pass.
+    QCOMPARE(rig.documentsEnded, 1);
+    QVERIFY(!rig.reading->runInProgress());
+}
+
 void TestReadingPosition::followStyles_data()
 {
     // Twenty lines; ten rows visible (100 px / 10 px).
@@ -274,7 +322,7 @@ void TestReadingPosition::followStyles()
     rig.editor.setFirstVisibleLine(top);
     // A sentence that lies wholly on one line.
     const int start = int(text.indexOf(QStringLiteral("第%1行").arg(line)));
-    rig.reading->progress().setValue(start);
+    rig.reading->setProgressValue(start);
     rig.editor.select(start, 3);
     rig.reading->followReading();
     QCOMPARE(rig.editor.firstVisibleLine(), expectedTop);
@@ -288,7 +336,7 @@ void TestReadingPosition::followAtBottomJumpsToSentenceOutOfView()
     rig.editor.setViewport(100, 10);
     rig.editor.setFirstVisibleLine(20);
     const int start = int(text.indexOf(QStringLiteral("第3行")));
-    rig.reading->progress().setValue(start);
+    rig.reading->setProgressValue(start);
     rig.editor.select(start, 3);
     rig.reading->followReading(); // above the view: jump so that it shows at the top
     QCOMPARE(rig.editor.firstVisibleLine(), 3);
@@ -303,7 +351,7 @@ void TestReadingPosition::scrollingOffLeavesEditorAlone()
     rig.setText(text);
     rig.editor.setViewport(100, 10);
     const int start = int(text.indexOf(QStringLiteral("第30行")));
-    rig.reading->progress().setValue(start);
+    rig.reading->setProgressValue(start);
     rig.editor.select(start, 3);
     rig.reading->followReading();
     QCOMPARE(rig.editor.firstVisibleLine(), 0);
@@ -318,7 +366,7 @@ void TestReadingPosition::largerLineHeightGivesFewerRows()
     const QString text = lines(60);
     rig.setText(text);
     const int start = int(text.indexOf(QStringLiteral("第30行")));
-    rig.reading->progress().setValue(start);
+    rig.reading->setProgressValue(start);
     rig.editor.select(start, 3);
 
     rig.editor.setViewport(200, 10);
@@ -337,7 +385,7 @@ void TestReadingPosition::resetAndCheckTextLength()
     ReadingRig rig;
     rig.setText(QStringLiteral("一。二。"));
     QCOMPARE(rig.panel.progressMaximum(), 4);
-    rig.reading->progress().setValue(2);
+    rig.reading->setProgressValue(2);
     rig.editor.setText(QStringLiteral("一。二。三。"));
     rig.reading->checkTextLength();
     QCOMPARE(rig.panel.progressMaximum(), 6);
@@ -439,19 +487,20 @@ void TestReadingPosition::actionBetweenPassesEndsTheWaitingRepeat_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<bool>("restartPending");
-    QTest::addColumn<int>("passCount"); // passes the run still counts afterwards
-    QTest::newRow("mode choice") << QStringLiteral("mode") << false << 0;
-    QTest::newRow("new document") << QStringLiteral("document") << false << 0;
-    QTest::newRow("next sentence") << QStringLiteral("next") << true << 1;
-    QTest::newRow("previous sentence") << QStringLiteral("previous") << true << 1;
-    QTest::newRow("drag") << QStringLiteral("drag") << true << 1;
+    // The pass the next start ends: a run that ended counts afresh, a jump keeps its passes.
+    QTest::addColumn<int>("nextPass");
+    QTest::newRow("mode choice") << QStringLiteral("mode") << false << 1;
+    QTest::newRow("new document") << QStringLiteral("document") << false << 1;
+    QTest::newRow("next sentence") << QStringLiteral("next") << true << 2;
+    QTest::newRow("previous sentence") << QStringLiteral("previous") << true << 2;
+    QTest::newRow("drag") << QStringLiteral("drag") << true << 2;
 }
 
 void TestReadingPosition::actionBetweenPassesEndsTheWaitingRepeat()
 {
     QFETCH(QString, action);
     QFETCH(bool, restartPending);
-    QFETCH(int, passCount);
+    QFETCH(int, nextPass);
     QList<PauseSymbol> symbols = ReadingRig::defaultSymbols();
     symbols[4].pauseTime = QStringLiteral("3"); // 「！」
     ReadingRig rig(symbols);
@@ -464,7 +513,7 @@ void TestReadingPosition::actionBetweenPassesEndsTheWaitingRepeat()
     QVERIFY(!rig.reading->isReading());
 
     if (action == QLatin1String("mode"))
-        rig.reading->modes().choose(int(ReadMode::FromCursor));
+        rig.reading->chooseMode(int(ReadMode::FromCursor));
     else if (action == QLatin1String("document"))
         rig.reading->resetForNewDocument();
     else if (action == QLatin1String("next"))
@@ -476,11 +525,18 @@ void TestReadingPosition::actionBetweenPassesEndsTheWaitingRepeat()
 
     QVERIFY(!rig.reading->repeatTimerArmed());
     QCOMPARE(navigator.restartPending() || navigator.dragRestartPending(), restartPending);
-    QCOMPARE(rig.reading->state().passCount, passCount);
-    QCOMPARE(rig.reading->state().passMarker, PassMarker::None);
     rig.clock.advance(10'000);
     QCOMPARE(rig.sentencesSpoken().size(), 3); // nothing starts by itself
     QVERIFY(!rig.reading->isReading());
+
+    QSignalSpy passesEnded(rig.reading.get(), &ReadingController::passEnded);
+    if (restartPending)
+        navigator.restartIfPending();
+    else
+        rig.reading->startReading();
+    rig.clock.runUntilIdle();
+    QVERIFY(!passesEnded.isEmpty());
+    QCOMPARE(passesEnded.first().at(0).toInt(), nextPass);
 }
 
 void TestReadingPosition::dragInSingleSentenceModeStartsAtTheNewPlace_data()
@@ -565,7 +621,7 @@ void TestReadingPosition::sentenceTallerThanViewShowsFromItsFirstLine()
     rig.editor.setFirstVisibleLine(top);
     const int start = int(text.indexOf(QStringLiteral("第%1行").arg(line)));
     const int end = int(text.indexOf(QStringLiteral("第%1行").arg(line + 15)));
-    rig.reading->progress().setValue(start);
+    rig.reading->setProgressValue(start);
     rig.editor.select(start, end - start);
     if (jump)
         rig.reading->jumpToReadingPosition();

@@ -50,11 +50,11 @@ struct Rig {
     PauseSymbolTable table;
     CommandRegistry commands{commandTable()};
     MainWindow window;
+    WindowState windowState;
     std::unique_ptr<ReadingUi> ui;
     PageBar *bar = nullptr;
     std::unique_ptr<WindowDocumentView> view;
     FakeDocumentDialogs dialogs;
-    WindowState windowState;
     // The reading list's record: where reading stopped on page 1.
     FakeReadingList list;
     std::unique_ptr<DocumentController> docs;
@@ -71,7 +71,7 @@ struct Rig {
             engine->setFixedMs(100);
             engine->setMsPerChar(0);
         }
-        ui = std::make_unique<ReadingUi>(window, settings, table, mainEngine, secondEngine, clock, commands);
+        ui = std::make_unique<ReadingUi>(window, windowState, settings, table, mainEngine, secondEngine, clock, commands);
         ui->applySettings();
         bar = new PageBar(window.editorPanel());
         window.editorPanelLayout()->insertWidget(1, bar);
@@ -117,7 +117,7 @@ void PageTurnReadingTest::readingContinuesOnTheNextPage()
     rig.docs->openPath(file);
     QCOMPARE(rig.docs->document().currentPage, 1);
     ReadingController &reading = rig.ui->controller();
-    QCOMPARE(reading.progress().value(), pageOneLength - 16);
+    QCOMPARE(reading.progressValue(), pageOneLength - 16);
 
     reading.startReading();
     QVERIFY(reading.isReading());
@@ -134,7 +134,7 @@ void PageTurnReadingTest::readingContinuesOnTheNextPage()
     for (const QString &text : spoken)
         QCOMPARE(text, QStringLiteral("今天天气很好。"));
     // Reading on page 2 began at its top, and the reading list was saved at the turn.
-    QVERIFY(reading.progress().value() > 0 && reading.progress().value() < 40);
+    QVERIFY(reading.progressValue() > 0 && reading.progressValue() < 40);
     QVERIFY(rig.listSaves >= 2);
 }
 
@@ -166,7 +166,7 @@ void PageTurnReadingTest::readingFromTheCaretGoesOnAtThePageEnd()
     QVERIFY2(spoken.size() >= 4, qPrintable(spoken.join('|')));
     for (const QString &text : spoken)
         QCOMPARE(text, QStringLiteral("今天天气很好。"));
-    QVERIFY(reading.progress().value() > 0 && reading.progress().value() < 40);
+    QVERIFY(reading.progressValue() > 0 && reading.progressValue() < 40);
 }
 
 // A sentence read twice waits its symbol's pause between the passes. Turning to another
@@ -186,7 +186,7 @@ void PageTurnReadingTest::pageChangeBetweenPassesEndsTheRun()
     reading.modes().editRepeatText(QStringLiteral("2"));
     reading.modes().finishRepeatEdit();
     QCOMPARE(reading.modes().repeatCount(), 2);
-    reading.progress().setValue(17);
+    reading.setProgressValue(17);
     reading.startReading();
     for (int step = 0; step < 40 && !reading.repeatTimerArmed(); ++step)
         rig.clock.advance(100);

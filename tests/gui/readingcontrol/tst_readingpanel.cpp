@@ -3,6 +3,7 @@
 #include "core/reading/control/ReadingController.h"
 #include "core/shell/Settings.h"
 #include "core/shell/SettingsTable.h"
+#include "core/shell/WindowState.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FakeSpeechEngine.h"
 #include "core/reading/position/ReadingNavigator.h"
@@ -41,7 +42,7 @@ private slots:
     void scrollSettingsWriteKeysAndMirrorMenu();
     void doubleClickReadsFromCaretAndRightClickMenuFollowsReading();
     void selectionHiddenOnlyWhileEditorLacksFocus();
-    void noticeCaptionAlsoOnSkinTitleLabel();
+    void noticeCaptionGoesToWindowState();
     void closingModeListFocusesRefreshKey();
     void statusLineTellsPassOnlyWhileRepeatRuns();
 };
@@ -55,6 +56,7 @@ struct Rig {
     PauseSymbolTable table;
     CommandRegistry commands{commandTable()};
     MainWindow window;
+    WindowState windowState;
     std::unique_ptr<ReadingUi> ui;
 
     Rig()
@@ -69,7 +71,8 @@ struct Rig {
             engine->setFixedMs(100);
             engine->setMsPerChar(0);
         }
-        ui = std::make_unique<ReadingUi>(window, settings, table, mainEngine, secondEngine, clock, commands);
+        window.follow(windowState);
+        ui = std::make_unique<ReadingUi>(window, windowState, settings, table, mainEngine, secondEngine, clock, commands);
         ui->applySettings();
         window.show();
     }
@@ -217,7 +220,7 @@ void TestReadingPanel::largerFontGivesLargerLineHeightAndCentresAccordingly()
 
     // The centre style shows the sentence's line (rows - span) / 2 rows below the top.
     const int start = int(text.indexOf(QStringLiteral("第100行")));
-    rig.ui->controller().progress().setValue(start);
+    rig.ui->controller().setProgressValue(start);
     rig.ui->editorView().select(start, 5);
     rig.ui->controller().followReading();
     QCOMPARE(rig.ui->editorView().firstVisibleLine(), 100 - largeRows / 2);
@@ -335,19 +338,18 @@ void TestReadingPanel::selectionHiddenOnlyWhileEditorLacksFocus()
     QVERIFY(!selectionVisible());
 }
 
-void TestReadingPanel::noticeCaptionAlsoOnSkinTitleLabel()
+void TestReadingPanel::noticeCaptionGoesToWindowState()
 {
     Rig rig;
-    auto *title = new QLabel(QStringLiteral("Vellora 5.9"), &rig.window);
-    title->setObjectName(QStringLiteral("透明标签1"));
     rig.window.editor()->setPlainText(QStringLiteral("你好。"));
     rig.ui->resetProgress();
     rig.find<QComboBox>(QStringLiteral("朗读模式组合框"))->setCurrentIndex(3);
     emit rig.find<QComboBox>(QStringLiteral("朗读模式组合框"))->activated(3);
     QTest::mouseClick(rig.find<QPushButton>(QStringLiteral("朗读播放键")), Qt::LeftButton);
-    const QString notice = QString::fromUtf8(ReadingController::NoSelectionNotice);
+    const QString notice = QString::fromUtf8(NoSelectionNotice);
+    // The window (and the skins' title label, when skins exist) follow the window state.
+    QCOMPARE(rig.windowState.caption(), notice);
     QCOMPARE(rig.window.windowTitle(), notice);
-    QCOMPARE(title->text(), notice);
 }
 
 void TestReadingPanel::closingModeListFocusesRefreshKey()

@@ -3,17 +3,18 @@
 #include "core/reading/control/ReadingController.h"
 #include "core/reading/control/ReadingEditor.h"
 #include "core/reading/control/ReadingPanel.h"
+#include "core/shell/WindowState.h"
 
 namespace vellora {
 
-void ReadingCommands::switchTemporarily(int index, bool withHandling)
+void ReadingCommands::readOneRunIn(int index, bool withHandling)
 {
-    // Stop first, so that the stop's own restoring of a saved mode cannot undo the
-    // switch, and so the new run does not queue behind the sentence being spoken.
-    // A repeat waiting between passes belongs to the run too.
+    // Stop first, so that the stop's own restoring of a mode cannot undo the switch,
+    // and so the new run does not queue behind the sentence being spoken. A repeat
+    // waiting between passes belongs to the run too.
     if (m_reading.runInProgress())
         m_reading.stopReading();
-    m_reading.state().savedMode = QString::number(m_reading.modes().index());
+    m_reading.setModeAfterRun(m_reading.modes().index());
     if (withHandling)
         m_reading.modes().choose(index);
     else
@@ -21,31 +22,27 @@ void ReadingCommands::switchTemporarily(int index, bool withHandling)
     m_reading.startReading();
     // A run that never began (an empty editor, no selection: a spoken notice instead)
     // has no stop to bring the mode before back; the switch was for this run only.
-    ReadingState &state = m_reading.state();
-    if (!m_reading.runInProgress() && !state.savedMode.isEmpty()) {
-        const int saved = state.savedMode.toInt();
-        state.savedMode.clear();
-        m_reading.modes().choose(saved);
-    }
+    if (!m_reading.runInProgress())
+        m_reading.restoreModeAfterRun();
 }
 
 void ReadingCommands::readFromCursor()
 {
-    if (m_reading.editor().textLength() == 0) {
+    if (!m_reading.hasText()) {
         m_reading.speakNotice(QString());
         return;
     }
-    switchTemporarily(int(ReadMode::FromCursor), false);
+    readOneRunIn(int(ReadMode::FromCursor), false);
 }
 
 void ReadingCommands::readSelectionOnly()
 {
-    switchTemporarily(int(ReadMode::SelectionOnly), true);
+    readOneRunIn(int(ReadMode::SelectionOnly), true);
 }
 
 void ReadingCommands::pasteAndRead()
 {
-    const QString text = m_reading.panel().clipboardText();
+    const QString text = m_panel.clipboardText();
     if (text.isEmpty())
         return;
     readAsNewDocument(text);
@@ -54,23 +51,20 @@ void ReadingCommands::pasteAndRead()
 void ReadingCommands::readText(const QString &text)
 {
     readAsNewDocument(text);
-    const QString caption = QString::fromUtf8(ReadingController::TaskCaption);
-    m_reading.panel().setCaption(caption);
+    m_window.setCaption(ReadingController::taskCaption());
+    m_reading.markTaskRun();
 }
 
 void ReadingCommands::readAsNewDocument(const QString &text)
 {
-    // The document part replaces the document when there is one; reading's own reset
-    // must happen either way.
     if (m_reading.runInProgress())
         m_reading.stopReading();
-    m_reading.document().startNewDocument();
-    m_reading.resetForNewDocument();
-    if (m_reading.state().kind != ReadingKind::Normal)
-        m_reading.panel().showReadingPage();
-    if (m_reading.modes().mode() != ReadMode::Normal)
+    m_reading.startNewDocument();
+    if (m_reading.kind() != ReadingKind::Normal)
+        m_panel.showReadingPage();
+    if (m_reading.mode() != ReadMode::Normal)
         m_reading.modes().choose(int(ReadMode::Normal));
-    m_reading.editor().setText(text);
+    m_editor.setText(text);
     m_reading.startReading();
 }
 

@@ -5,12 +5,18 @@
 namespace vellora {
 
 class ReadingController;
+class ReadingEditor;
+class ReadingPanel;
+class WindowState;
 
 // The operations that run one reading in a temporary way: from the caret, only the
 // selection, the clipboard's text, a given text.
 class ReadingCommands {
 public:
-    explicit ReadingCommands(ReadingController &reading) : m_reading(reading) {}
+    ReadingCommands(ReadingController &reading, ReadingEditor &editor, ReadingPanel &panel, WindowState &window)
+        : m_reading(reading), m_editor(editor), m_panel(panel), m_window(window)
+    {
+    }
 
     // Mode "从光标位置开始朗读" for this run; the mode before comes back with the stop.
     void readFromCursor();
@@ -18,14 +24,17 @@ public:
     void readSelectionOnly();
     // Reads the clipboard's text as a new document; nothing when it holds no text.
     void pasteAndRead();
-    // Reads text as a new document (scheduled "@朗读指定内容").
+    // Reads text as a new document (scheduled "@朗读指定内容"), as a task run.
     void readText(const QString &text);
 
 private:
-    void switchTemporarily(int index, bool withHandling);
+    void readOneRunIn(int index, bool withHandling);
     void readAsNewDocument(const QString &text);
 
     ReadingController &m_reading;
+    ReadingEditor &m_editor;
+    ReadingPanel &m_panel;
+    WindowState &m_window;
 };
 
 } // namespace vellora

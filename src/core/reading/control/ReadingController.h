@@ -2,15 +2,13 @@
 
 #include "core/reading/control/ReadingModeControl.h"
 #include "core/reading/control/ReadingPorts.h"
-#include "core/reading/position/ReadingProgress.h"
-#include "core/reading/position/ReadingScroller.h"
-#include "core/reading/control/ReadingState.h"
-#include "core/reading/segmentation/SentenceList.h"
+#include "core/reading/control/ReadingRun.h"
+#include "core/reading/position/ReadingPosition.h"
 #include "core/reading/speech/SentenceSpeaker.h"
-#include "core/reading/segmentation/SentenceWalker.h"
 
 #include <QObject>
 #include <memory>
+#include <optional>
 
 namespace vellora {
 
@@ -21,10 +19,20 @@ class Settings;
 class SpeechEngine;
 class Timer;
 class TimerFactory;
+class WindowState;
+
+// What a stop does to the run.
+enum class StopKind {
+    User, // the run ends: the stop key, its last pass, a mode choice, a new text
+    Jump, // a step, a drag or the repeat of a pass: the run stays (its passes, its limit,
+          // the mode to bring back, its task caption) and may start again
+};
 
 // The reading control: reads the main editor sentence by sentence, driven by the
 // engines' end events and two one-shot timers (朗读时钟 for the pause after a
-// sentence, 重复朗读时钟 for the pause between passes); nothing blocks.
+// sentence, 重复朗读时钟 for the pause between passes); nothing blocks. How a run
+// reads (the whole text, one sentence, from the caret, the selection) is its
+// ReadingRun, chosen from the mode when the run starts.
 //
 // For other parts of the program:
 //  - isReading() is true exactly while the start key is disabled, isPaused() exactly
@@ -35,136 +43,163 @@ class TimerFactory;
 //  - At the end of a page reading asks the page turner hasLaterPage(); when true it
 //    calls turnToNextPage() and does not end the pass; the page view then calls
 //    pageTurned(), which goes on at the top of the new page.
-class ReadingController : public QObject {
+class ReadingController : public QObject, private ReadingLoop {
     Q_OBJECT
 public:
-    static constexpr const char *Caption = "Vellora 5.9";
-    static constexpr const char *TaskCaption = "Vellora 5.9  [ 执行朗读任务：@朗读指定内容！ ]";
-    static constexpr const char *NoSelectionNotice =
-        "^-^ 只朗读选中文本，只能朗读编辑器选中的文本，您没有选中任何文本，无法执行朗读！";
+    // The caption while a scheduled text ("@朗读指定内容") is read.
+    static QString taskCaption();
 
-    ReadingController(ReadingEditor &editor, ReadingPanel &panel, Settings &settings, const PauseSymbolTable &table,
-                      SpeechEngine &mainEngine, SpeechEngine &secondEngine, TimerFactory &timers,
-                      QObject *parent = nullptr);
+    ReadingController(ReadingEditor &editor, ReadingPanel &panel, WindowState &window, Settings &settings,
+                      const PauseSymbolTable &table, SpeechEngine &mainEngine, SpeechEngine &secondEngine,
+                      TimerFactory &timers, QObject *parent = nullptr);
     ~ReadingController() override;
 
     // The other parts reading asks things of; each is "nothing there" until set.
     void setVoiceApplier(VoiceApplier &voice);
     void setDocument(ReadingDocument &document) { m_document = &document; }
-    void setPageTurner(PageTurner &pages) { m_pages = &pages; }
+    void setPageTurner(PageTurner &pages) { m_position.setPageTurner(pages); }
     void setGate(ReadingGate &gate) { m_gate = &gate; }
-    const ReadingDocument &document() const { return *m_document; }
-    ReadingDocument &document() { return *m_document; }
-    PageTurner &pageTurner() { return *m_pages; }
 
-    // The page being read was replaced by the next one (the automatic page turn): a
-    // run that reads on to the end of the document ("朗读", "从光标位置开始朗读") goes
-    // on at the top of the new page; any other run ends instead of hanging in the
-    // reading state with nothing left to speak.
-    void pageTurned();
-    // The reading position came to rest where it should be remembered.
-    void settleProgress() { emit progressSettled(); }
-
-    // --- the reading loop ---
+    // --- runs ---
     void startReading();
-    void startNormal();
-    void speakNextSentence();
-    void sentenceEnded();
-    void startSingleSentence();
-    // Speaks the positioned sentence as one single sentence (on 标签2).
-    void speakSingleSentence();
-    void endOfPass();
-    void stopReading();
-    // A stop that belongs to a repeat or a jump: the run's context is kept.
-    void stopInternally();
+    void stopReading() { stop(StopKind::User); }
+    void stop(StopKind kind);
     void togglePause();
+    // A choice in the mode box: a run in progress ends first.
+    void chooseMode(int index);
+    // A temporary mode: index comes back in the mode box when the run about to start
+    // really stops.
+    void setModeAfterRun(int index) { m_modeAfterRun = index; }
+    // Brings that mode back now (the run did not start); nothing when none waits.
+    void restoreModeAfterRun();
+    // The run just started reads a task: its real stop gives the caption back.
+    void markTaskRun() { m_taskRun = true; }
+    // The page being read was replaced by the next one (the automatic page turn): a
+    // run that reads on to the end of the document goes on at the top of the new
+    // page; any other run ends instead of hanging with nothing left to speak.
+    void pageTurned();
     void speakNotice(const QString &text);
-    void unhighlightSentence();
+    void unhighlightSentence() { m_position.unhighlight(); }
+    // Replaces the document with a new empty one (the document part's, when there is
+    // one) and resets reading for it.
+    void startNewDocument();
 
-    // Positions (and highlights) the sentence after the reading position without
-    // speaking it when reading is not in progress.
-    void positionNextSentence();
+    // --- moving the reading position by hand ---
+    // Positions (and highlights) the sentence after the reading position, speaking it
+    // only while a run reads on; true when the text ended there and with it the pass.
+    bool positionNextSentence() override;
+    // Positions the sentence before the one at the reading position.
+    void positionPreviousSentence();
+    // "单句朗读": the positioned sentence is read on its own.
+    void readPositionedSentence();
+    // The user put the reading position at value: the caret goes there, and the
+    // sentence there counts as not read yet.
+    void moveReadingPosition(int value) { m_position.moveByHand(value, runInProgress()); }
+    // The page view shows a later page: it turns to it (true), else nothing.
+    bool turnToLaterPage() { return m_position.turnToLaterPage(); }
+    // The page view shows an earlier page: it turns back to it and the reading
+    // position goes to its end (true), else nothing.
+    bool turnBackToEarlierPage();
+    // The sentence at the reading position is the last of the page ...
+    bool onLastSentenceOfPage() const { return m_position.onLastSentenceOfPage(); }
+    // ... or of the run (the text, or the selection being read).
+    bool onLastSentenceOfRun() const { return m_position.onLastSentenceOfRun(runLimit(), runEndRule()); }
 
     // --- position and text ---
+    bool hasText() const { return m_position.hasText(); }
     // ResetProgress: caret to the end of the text, maximum := its length, value := 0.
     void resetProgress();
     // CheckTextLength: the text length changed: reset the bar and keep its value.
     void checkTextLength();
     // A new document: highlight gone, bar at 0 of 1, the sentence list forgotten.
     void resetForNewDocument();
-    void followReading();
-    void jumpToReadingPosition();
+    void followReading() { m_position.follow(); }
+    void jumpToReadingPosition() { m_position.jump(); }
     // The status line on every selection change of the editor: selection, position, line, file.
     void showSelectionStatus();
 
     // The reading position: the progress bar's value.
-    int progressValue() const { return m_progress.value(); }
-    void setProgressValue(int value) { m_progress.setValue(value); }
+    int progressValue() const { return m_position.value(); }
+    void setProgressValue(int value) { m_position.setValue(value); }
+    bool progressAtEnd() const { return m_position.atEnd(); }
 
-    bool isReading() const { return m_state.reading; }
-    bool isPaused() const { return m_state.paused; }
+    bool isReading() const { return m_reading; }
+    bool isPaused() const { return m_paused; }
     ReadMode mode() const { return m_modes.mode(); }
-    ReadingState &state() { return m_state; }
-    const ReadingState &state() const { return m_state; }
-    ReadingModeControl &modes() { return m_modes; }
-    ReadingProgress &progress() { return m_progress; }
-    ReadingScroller &scroller() { return m_scroller; }
-    SentenceWalker &walker() { return m_walker; }
-    SentenceSpeaker &speaker() { return m_speaker; }
-    ReadingEditor &editor() { return m_editor; }
-    ReadingPanel &panel() { return m_panel; }
-    Settings &settings() { return m_settings; }
+    ReadingKind kind() const { return m_kind; }
+    // Reading, or waiting between two passes of the run (start key enabled, 重复朗读时钟 armed).
+    bool runInProgress() const { return m_reading || repeatTimerArmed(); }
     bool sentenceTimerArmed() const;
     bool repeatTimerArmed() const;
-    // Reading, or waiting between two passes of the run (start key enabled, 重复朗读时钟 armed).
-    bool runInProgress() const { return m_state.reading || repeatTimerArmed(); }
-    // Where the run ends: the selection's end in a run of "只朗读选中文本", else the text's end.
-    int runLimit() const;
-
-    // Status-line text, with the two leading blanks of the status line.
-    void showStatus(const QString &text);
+    ReadingModeControl &modes() { return m_modes; }
+    ReadingScroller &scroller() { return m_position.scroller(); }
 
 signals:
     void readingChanged(bool reading);
     void pausedChanged(bool paused);
     void newDocumentStarted();
+    // A sentence was positioned and given to the engine: its editor range and text.
+    void sentenceStarted(int start, int length, const QString &text);
+    // A pass of the run ended; passesDone counts them in this run.
+    void passEnded(int passesDone);
     // A run ended after its last pass: what follows a finished document comes next.
     void documentFinished();
     // A stop or a page change left the reading position where it should be remembered.
     void progressSettled();
+    // The page being read was replaced by the next one (pageTurned).
+    void readingPageReplaced();
 
 private:
-    // StartReading's steps after a pending repeat is dealt with.
-    void beginRun();
+    // ReadingLoop, for the runs.
+    const ReadingEditor &editor() const override { return m_editor; }
+    void readOn(std::optional<int> from) override;
+    void readSentenceAlone() override;
+    void speakSentence() override;
+    void placeAt(int start, int length) override;
+
+    void beginPass(PassStart how);
+    // SpeakNextSentence: positions the next sentence (cutting the next chunk when one
+    // is used up) and lets the run speak it; true when the pass ended instead.
+    bool advance();
+    void sentenceEnded();
+    void endOfPass();
+    // What a real stop ends besides the speech.
+    void endRun();
+    int runLimit() const;
     ChunkEnd runEndRule() const;
     void setReading(bool reading);
     void setPaused(bool paused);
-    void finishStart();
     void applyReadingVoice();
-    bool includeTail() const;
-    void onRepeatTimer();
-    void onSentenceTimer();
+    // Status-line text, with the two leading blanks of the status line.
+    void showStatus(const QString &text);
+    void showPauseStatus(double seconds);
 
     ReadingEditor &m_editor;
     ReadingPanel &m_panel;
+    WindowState &m_window;
     Settings &m_settings;
-    ReadingState m_state;
-    SentenceWalker m_walker;
+    ReadingPosition m_position;
     SentenceSpeaker m_speaker;
-    ReadingProgress m_progress;
     ReadingModeControl m_modes;
-    ReadingScroller m_scroller;
+    ReadingRuns m_runs;
     std::unique_ptr<Timer> m_sentenceTimer; // 朗读时钟
     std::unique_ptr<Timer> m_repeatTimer;   // 重复朗读时钟
     VoiceApplier m_noVoice;
     VoiceApplier *m_voice;
     ReadingDocument m_noDocument;
     ReadingDocument *m_document;
-    PageTurner m_noPages;
-    PageTurner *m_pages;
     ReadingGate m_noGate;
     ReadingGate *m_gate;
-    int m_passesEnded = 0;                  // EndOfPass calls, to see a pass end inside a step
+
+    bool m_reading = false;
+    bool m_paused = false;
+    ReadingKind m_kind = ReadingKind::Normal;
+    // The run from its start to its real stop (kept between passes and after a jump):
+    // its limit holds while it is there; none means the whole text.
+    ReadingRun *m_run = nullptr;
+    int m_passCount = 0; // passes finished in this run
+    std::optional<int> m_modeAfterRun;
+    bool m_taskRun = false; // the caption tells a task run until its real stop
 };
 
 } // namespace vellora

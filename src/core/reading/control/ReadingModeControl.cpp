@@ -25,8 +25,6 @@ void ReadingModeControl::loadFromSettings()
 
 void ReadingModeControl::choose(int index)
 {
-    if (stopIfReading)
-        stopIfReading();
     m_index = validIndex(index);
     m_panel.showModeIndex(m_index);
     showRepeat(m_settings.text(repeatCountKey(mode())));

@@ -3,7 +3,6 @@
 #include "core/reading/control/ReadMode.h"
 
 #include <QString>
-#include <functional>
 
 namespace vellora {
 
@@ -21,8 +20,8 @@ public:
 
     // Start-up: the stored mode "朗读模式" and its repeat count.
     void loadFromSettings();
-    // A choice in the mode box, with its handling: stop reading, show the mode's
-    // stored count, store the index.
+    // A choice in the mode box, with its handling: show the mode's stored count, store
+    // the index. (Ending a run in progress first is the reading control's part.)
     void choose(int index);
     // Shows index without the handling: the count shown and "朗读模式" stay.
     void showWithoutHandling(int index);
@@ -36,9 +35,6 @@ public:
     void finishRepeatEdit();
     // An empty box is read as "1" when a run starts.
     void fillEmptyRepeat();
-
-    // Runs StopReading when reading is in progress (set by the reading controller).
-    std::function<void()> stopIfReading;
 
 private:
     void showRepeat(const QString &text);

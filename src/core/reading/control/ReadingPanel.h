@@ -5,8 +5,8 @@
 namespace vellora {
 
 // What the reading control shows outside the editor: the reading panel 图片框朗读控制
-// (keys, mode box, repeat-count box, progress bar), the pictures, the status line,
-// the caption and the main tab pages. Implemented by the GUI and by test fakes; every
+// (keys, mode box, repeat-count box, progress bar), the pictures, the status line
+// and the main tab pages (the caption is WindowState's). Implemented by the GUI and by test fakes; every
 // call only mirrors state that the core holds.
 class ReadingPanel {
 public:
@@ -26,9 +26,6 @@ public:
     virtual void showProgress(int value, int maximum) = 0;
 
     virtual void showStatus(const QString &text) = 0;
-    // The caption of the main window and of the title label 透明标签1.
-    virtual QString caption() const = 0;
-    virtual void setCaption(const QString &text) = 0;
 
     // Brings the reading page (page 0 of 高级选择夹) to the front.
     virtual void showReadingPage() = 0;

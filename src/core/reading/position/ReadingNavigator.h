@@ -16,9 +16,7 @@ public:
     explicit ReadingNavigator(ReadingController &reading, QObject *parent = nullptr);
 
     void nextSentence();
-    void nextInRun();
     void previousSentence();
-    void stepBack();
     // The user moved the progress bar to value.
     void progressMoved(int value);
     void restartIfPending();
@@ -28,6 +26,9 @@ public:
     bool dragRestartPending() const { return m_dragRestartPending; }
 
 private:
+    void nextInRun();
+    // A run in progress stops for a step; it starts again on the next mouse movement.
+    void stopForStep();
     void dropPendingRepeat();
 
     ReadingController &m_reading;

@@ -22,16 +22,6 @@ void ReadingProgress::reset(int textLength)
     show();
 }
 
-bool ReadingProgress::checkTextLength(int textLength)
-{
-    if (textLength == m_maximum)
-        return false;
-    const int kept = m_value;
-    reset(textLength);
-    setValue(kept);
-    return true;
-}
-
 void ReadingProgress::show()
 {
     m_panel.showProgress(m_value, m_maximum);

@@ -18,9 +18,6 @@ public:
     void setValue(int value);
     // Maximum := textLength (at least 1), value := 0.
     void reset(int textLength);
-    // The text length differs from the maximum: reset to it and keep the value
-    // (clamped to the new maximum). Returns whether it differed.
-    bool checkTextLength(int textLength);
 
 private:
     void show();

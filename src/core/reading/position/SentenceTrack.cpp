@@ -1,0 +1,58 @@
+#include "core/reading/position/SentenceTrack.h"
+
+#include "core/reading/control/ReadingEditor.h"
+
+namespace vellora {
+
+void SentenceTrack::cutAt(const ReadingEditor &editor, int position, int limit, ChunkEnd endRule)
+{
+    m_walker.cutAt(editor, position, limit, endRule);
+    m_started = 0;
+}
+
+void SentenceTrack::stepBack(const ReadingEditor &editor, int position)
+{
+    if (m_started < 3) {
+        // The current sentence is the first of its list: the stretch before it ends
+        // with the sentence wanted.
+        m_walker.cutBefore(editor, position);
+        const int count = m_walker.boundaryCount();
+        m_started = count >= 2 ? count - 2 : 0;
+    } else {
+        m_started -= m_musicHandled ? 3 : 2;
+    }
+}
+
+int SentenceTrack::nextChunkStart() const
+{
+    const SentenceList &list = m_walker.list();
+    return list.boundaryCount() > 0 ? list.boundary(list.boundaryCount() - 1).offset
+                                    : m_current.start + m_current.length;
+}
+
+const PositionedSentence &SentenceTrack::takeNext(const ReadingEditor &editor, bool includeTail)
+{
+    const SentenceList &list = m_walker.list();
+    const int k = m_started;
+    const SentenceRange range = list.sentence(k, includeTail);
+    m_started += 1;
+    m_current.start = range.start;
+    m_current.length = range.length;
+    m_current.spokenLength = range.spokenLength;
+    m_current.pause = list.closingBoundary(k).pauseSeconds;
+    m_current.text = editor.textRange(range.start, range.spokenLength);
+    m_current.valid = true;
+    return m_current;
+}
+
+void SentenceTrack::clear()
+{
+    m_walker.clear();
+    m_started = 0;
+    // The pause stays: a pass that ends before anything is positioned waits it.
+    const double pause = m_current.pause;
+    m_current = PositionedSentence();
+    m_current.pause = pause;
+}
+
+} // namespace vellora
