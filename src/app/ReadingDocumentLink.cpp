@@ -4,7 +4,6 @@
 #include "core/documents/DocumentPorts.h"
 #include "core/reading/control/ReadingController.h"
 #include "core/reading/control/ReadingPorts.h"
-#include "core/reading/position/ReadingNavigator.h"
 
 namespace vellora {
 
@@ -36,21 +35,14 @@ private:
 
 class ReadingDocumentLink::ReadingForDocuments final : public DocumentReading {
 public:
-    ReadingForDocuments(ReadingController &reading, ReadingNavigator &navigator)
-        : m_reading(reading), m_navigator(navigator)
-    {
-    }
+    explicit ReadingForDocuments(ReadingController &reading) : m_reading(reading) {}
     // Waiting between two passes counts: a page change or a new text must end that run too.
     bool runInProgress() const override { return m_reading.runInProgress(); }
     void stopReading() override { m_reading.stopReading(); }
-    void pageTurned() override
-    {
-        m_reading.pageTurned();
-        m_navigator.clearPendingRestarts();
-    }
+    // Pending restarts of the navigator are dropped by reading's own signals.
+    void pageTurned() override { m_reading.pageTurned(); }
     void resetForNewDocument() override { m_reading.resetForNewDocument(); }
     void unhighlightSentence() override { m_reading.unhighlightSentence(); }
-    void clearPendingRestarts() override { m_navigator.clearPendingRestarts(); }
     void resetProgress() override { m_reading.resetProgress(); }
     void checkTextLength() override { m_reading.checkTextLength(); }
     int progressValue() const override { return m_reading.progressValue(); }
@@ -59,13 +51,11 @@ public:
 
 private:
     ReadingController &m_reading;
-    ReadingNavigator &m_navigator;
 };
 
-ReadingDocumentLink::ReadingDocumentLink(ReadingController &reading, ReadingNavigator &navigator,
-                                         DocumentController &docs)
+ReadingDocumentLink::ReadingDocumentLink(ReadingController &reading, DocumentController &docs)
     : m_document(std::make_unique<DocumentForReading>(docs)), m_pages(std::make_unique<PagesForReading>(docs)),
-      m_reading(std::make_unique<ReadingForDocuments>(reading, navigator))
+      m_reading(std::make_unique<ReadingForDocuments>(reading))
 {
     reading.setDocument(*m_document);
     reading.setPageTurner(*m_pages);

@@ -6,7 +6,6 @@ namespace vellora {
 
 class DocumentController;
 class ReadingController;
-class ReadingNavigator;
 
 // Joins the reading control and the open document both ways, each through the ports
 // the asking side owns: reading asks the document for its name and pages
@@ -15,7 +14,7 @@ class ReadingNavigator;
 // through this one place; the link must live as long as both.
 class ReadingDocumentLink {
 public:
-    ReadingDocumentLink(ReadingController &reading, ReadingNavigator &navigator, DocumentController &docs);
+    ReadingDocumentLink(ReadingController &reading, DocumentController &docs);
     ~ReadingDocumentLink();
     ReadingDocumentLink(const ReadingDocumentLink &) = delete;
     ReadingDocumentLink &operator=(const ReadingDocumentLink &) = delete;

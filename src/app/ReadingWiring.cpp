@@ -41,13 +41,11 @@ void ReadingWiring::connectDocuments(DocumentsWiring &documents)
 {
     DocumentController &docs = documents.controller();
     ReadingController &reading = controller();
-    ReadingNavigator &navigator = m_ui->navigator();
-
-    m_documentLink = std::make_unique<ReadingDocumentLink>(reading, navigator, docs);
+    m_documentLink = std::make_unique<ReadingDocumentLink>(reading, docs);
 
     QObject::connect(&documents, &DocumentsWiring::readAloudRequested, &reading, [&reading] {
         if (reading.mode() != ReadMode::Normal)
-            reading.modes().choose(int(ReadMode::Normal));
+            reading.chooseMode(int(ReadMode::Normal));
         reading.startReading();
     });
 }

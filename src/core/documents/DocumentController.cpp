@@ -67,7 +67,6 @@ void DocumentController::clear()
     m_document.pageEditsKept = false;
     // Reading's per-document reset (above) also puts the progress at 0 of 1.
     m_reading->unhighlightSentence();
-    m_reading->clearPendingRestarts();
     m_pageView.clearButtons();
     m_view.setPageBoxItems(0);
     m_view.setPageLabel(QStringLiteral("页：0/0"));

@@ -24,8 +24,6 @@ public:
     // Reading forgets what it knew of the old text (a new document).
     virtual void resetForNewDocument() {}
     virtual void unhighlightSentence() {}
-    // Restarts asked for by caret moves while reading belong to the old text.
-    virtual void clearPendingRestarts() {}
 
     // Maximum := the editor's text length, value := 0.
     virtual void resetProgress() {}

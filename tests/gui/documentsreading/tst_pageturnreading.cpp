@@ -85,7 +85,7 @@ struct Rig {
 
     void join()
     {
-        link = std::make_unique<ReadingDocumentLink>(ui->controller(), ui->navigator(), *docs);
+        link = std::make_unique<ReadingDocumentLink>(ui->controller(), *docs);
         QObject::connect(&ui->controller(), &ReadingController::progressSettled, [this] { ++listSaves; });
         QObject::connect(docs.get(), &DocumentController::progressSettled, [this] { ++listSaves; });
     }
