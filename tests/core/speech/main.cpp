@@ -8,12 +8,14 @@ QObject *createFakeSpeechEngineTest();
 QObject *createSpeechMarkupTest();
 QObject *createLatinRunsTest();
 QObject *createSpeechWaveWriterTest();
+QObject *createSentenceSpeakerTest();
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     int status = 0;
-    for (auto create : {createFakeSpeechEngineTest, createSpeechMarkupTest, createLatinRunsTest, createSpeechWaveWriterTest}) {
+    for (auto create : {createFakeSpeechEngineTest, createSpeechMarkupTest, createLatinRunsTest, createSpeechWaveWriterTest,
+                        createSentenceSpeakerTest}) {
         std::unique_ptr<QObject> test(create());
         status |= QTest::qExec(test.get(), argc, argv);
     }
