@@ -39,7 +39,7 @@ EspeakSpeechEngine::EspeakSpeechEngine(EspeakSynthesizer &synthesizer, AudioMixe
 
 EspeakSpeechEngine::~EspeakSpeechEngine()
 {
-    m_events->setEnabled(false);
+    delete m_events; // before the stream, whose eventfd it watches, may go
     m_stream->flush();
     m_mixer.removeSource(m_stream.get());
 }

@@ -73,7 +73,8 @@ void reportWords(RenderContext &context, const espeak_EVENT *events)
     if (context.piece->textOffset < 0)
         return;
     for (const espeak_EVENT *event = events; event->type != espeakEVENT_LIST_TERMINATED; ++event) {
-        if (event->type != espeakEVENT_WORD || event->text_position < 1)
+        // Now and then espeak-ng adds a word of no length at a clause's end: no word.
+        if (event->type != espeakEVENT_WORD || event->text_position < 1 || event->length < 1)
             continue;
         const qsizetype position = context.words.positionOf(event->text_position - 1);
         const qsizetype length = context.words.lengthFrom(position, event->length);
