@@ -420,26 +420,26 @@ void TestEspeakEngine::nothingOfPurgedSpeechArrives()
     QVERIFY(rig.main().selectVoice(American));
     const UtteranceId shortOne = rig.main().speak(QStringLiteral("Hi."));
     const UtteranceId longOne = rig.main().speak(EnglishSentence.repeated(5));
+    QVERIFY(rig.waitForSynthesis());
     if (started) {
-        // Synthesis runs on its own thread: wait until the short one has been played
-        // and the long one is sounding.
-        QVERIFY(rig.playUntil([&] {
+        // The short one played out and the long one sounding, nothing delivered yet.
+        for (int step = 0; step < 1000 && rig.main().pendingUtterances() > 1; ++step)
             rig.render(10);
-            return rig.main().pendingUtterances() == 1 && rig.render(10) > 0.01f;
-        }));
+        QCOMPARE(rig.main().pendingUtterances(), 1);
+        for (int step = 0; step < 100 && rig.render(10) <= 0.01f; ++step) {
+        }
+        QVERIFY(rig.events.isEmpty());
         if (delivered)
             QCoreApplication::processEvents();
     }
     const QList<Event> before = rig.events;
-    const int wordsBefore = int(rig.words.size());
+    if (delivered)
+        QCOMPARE(before, (QList<Event>{{Started, shortOne}, {Finished, shortOne}, {Started, longOne}}));
+    const qsizetype wordsBefore = rig.words.size();
     QVERIFY(rig.main().stop());
     rig.play(3000);
-    if (delivered)
-        QVERIFY(before.contains(Event(Started, longOne)));
     QCOMPARE(rig.events, before);
     QCOMPARE(rig.words.size(), wordsBefore);
-    QVERIFY(!rig.events.contains(Event(Finished, longOne)));
-    Q_UNUSED(shortOne);
 
     const UtteranceId after = rig.main().speak(QStringLiteral("Yes."));
     QVERIFY(rig.playUntil([&] { return rig.events.contains(Event(Finished, after)); }));
