@@ -16,7 +16,7 @@ const QString Paragraph = QStringLiteral("今天的天气很好，我们去公�
                                          "你听到了吗？是的，听到了！Windows 10 和 iPhone 15 都很常见。");
 
 // Synthesis speed: seconds of speech written per second of work (real-time factor).
-void BM_SpeakToWave(benchmark::State &state)
+void BM_FileJob(benchmark::State &state)
 {
     AudioMixer mixer;
     EspeakSpeech speech(mixer);
@@ -24,17 +24,16 @@ void BM_SpeakToWave(benchmark::State &state)
     engine.create();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("b.wav"));
-    QString text;
-    for (int i = 0; i < state.range(0); ++i)
-        text += Paragraph;
+    const QList<SpeechFilePiece> pieces(state.range(0), SpeechFilePiece{Paragraph, SpeechFilePiece::PlainText});
     double audioSeconds = 0;
     for (auto _ : state) {
-        engine.speakToWave(0, text, path);
+        if (!engine.startFileJob(pieces, path)->waitForFinished())
+            state.SkipWithError("the file job failed");
         audioSeconds += (QFileInfo(path).size() - 46) / 44100.0;
     }
     state.counters["realtime_factor"] = benchmark::Counter(audioSeconds, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_SpeakToWave)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FileJob)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // From speak() to the first sound the mixer can play: what the user waits for
 // when a sentence starts.
@@ -46,7 +45,7 @@ void BM_SpeakToFirstSound(benchmark::State &state)
     engine.create();
     std::vector<float> buffer(2 * 64);
     for (auto _ : state) {
-        engine.speak(QStringLiteral("今天的天气很好，我们去公园散步。"), SpeechLabel::Sentence);
+        engine.speak(QStringLiteral("今天的天气很好，我们去公园散步。"));
         for (bool sound = false; !sound;) {
             mixer.render(buffer.data(), 64);
             for (float f : buffer)
@@ -58,3 +57,12 @@ void BM_SpeakToFirstSound(benchmark::State &state)
 BENCHMARK(BM_SpeakToFirstSound)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv); // the engines deliver their events through the event loop
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -18,6 +18,18 @@ using namespace vellora;
 
 namespace {
 
+// A file job the counting engine cannot do.
+class NoFileJob final : public SpeechFileJob {
+public:
+    explicit NoFileJob(const QString &path, int pieces) : SpeechFileJob(path, pieces)
+    {
+        failSoon(QStringLiteral("no files here"));
+    }
+
+private:
+    void requestCancel() override {}
+};
+
 // An engine that only counts what it is given.
 class CountingEngine final : public SpeechEngine {
 public:
@@ -28,12 +40,11 @@ public:
     QStringList listVoices() const override { return {}; }
     bool selectVoice(const QString &) override { return false; }
     QString currentVoice() const override { return {}; }
-    bool speak(const QString &, SpeechLabel) override
+    UtteranceId speak(const QString &) override { return UtteranceId(++speaks); }
+    std::unique_ptr<SpeechFileJob> startFileJob(const QList<SpeechFilePiece> &pieces, const QString &path) override
     {
-        ++speaks;
-        return true;
+        return std::make_unique<NoFileJob>(path, int(pieces.size()));
     }
-    bool speakToWave(int, const QString &, const QString &) override { return false; }
     bool stop() override { return true; }
     bool pause() override { return true; }
     bool resume() override { return true; }

@@ -72,15 +72,16 @@ int speakAloud(EspeakSpeechEngine &engine, AudioMixer &mixer, const QString &tex
     }
     if (mixer.isSilent())
         return fail(1, QStringLiteral("no sound device could be opened: %1").arg(mixer.deviceError()));
+    const UtteranceId utterance = engine.speak(text);
+    if (utterance == NoUtterance)
+        return fail(1, QStringLiteral("the speech engine did not take the text"));
     int status = 1;
-    QObject::connect(&engine, &SpeechEngine::notified, [&status](SpeechLabel, int id) {
-        if (id == SpeechEnded) {
+    QObject::connect(&engine, &SpeechEngine::utteranceFinished, [&status, utterance](UtteranceId id) {
+        if (id == utterance) {
             status = 0;
             QCoreApplication::quit();
         }
     });
-    if (!engine.speak(text, SpeechLabel::Notice))
-        return fail(1, QStringLiteral("the speech engine did not take the text"));
     QCoreApplication::exec();
     return status;
 }
@@ -125,8 +126,10 @@ int runSpeechCommand(int argc, char *argv[])
     const QString text = parser.value(QStringLiteral("say"));
     if (parser.isSet(QStringLiteral("wav"))) {
         const QString path = parser.value(QStringLiteral("wav"));
-        if (!engine.speakToWave(looksLikeSpeechMarkup(text) ? 2 : 0, text, path))
-            return fail(1, QStringLiteral("could not write \"%1\"").arg(path));
+        const SpeechFilePiece piece{text, looksLikeSpeechMarkup(text) ? SpeechFilePiece::Markup : SpeechFilePiece::PlainText};
+        const std::unique_ptr<SpeechFileJob> job = engine.startFileJob({piece}, path);
+        if (!job->waitForFinished())
+            return fail(1, QStringLiteral("could not write \"%1\": %2").arg(path, job->errorString()));
         return 0;
     }
     return speakAloud(engine, mixer, text);

@@ -9,8 +9,90 @@
 
 namespace vellora::test {
 
+namespace {
+
+// Writes one piece per tick of the test's time.
+class FakeSpeechFileJob final : public SpeechFileJob {
+public:
+    struct Setup {
+        int samplesPerChar;
+        int msPerPiece;
+        bool failing;
+    };
+
+    FakeSpeechFileJob(TimerFactory &timers, const QList<SpeechFilePiece> &pieces, const QString &path, Setup setup)
+        : SpeechFileJob(path, int(pieces.size())), m_pieces(pieces), m_setup(setup), m_timer(timers.createTimer())
+    {
+        m_timer->setSingleShot(true);
+        m_timer->setCallback([this] { step(); });
+        m_timer->start(m_setup.msPerPiece);
+    }
+
+    ~FakeSpeechFileJob() override
+    {
+        if (m_writer.isOpen())
+            m_writer.discard();
+    }
+
+private:
+    void requestCancel() override { m_timer->start(0); }
+
+    void fail(const QString &error)
+    {
+        m_writer.discard();
+        noteFinished(false, error);
+    }
+
+    void step()
+    {
+        if (cancelRequested())
+            return fail(cancelledError());
+        if (!m_writer.isOpen() && !m_writer.open(path()))
+            return fail(QStringLiteral("the file cannot be opened for writing"));
+        if (m_next < m_pieces.size()) {
+            const qint64 offset = m_writer.dataBytes() / 2;
+            std::vector<qint16> samples(size_t(m_setup.samplesPerChar) * size_t(m_pieces[m_next].text.size()));
+            for (size_t i = 0; i < samples.size(); ++i)
+                samples[i] = qint16((i % 50) * 400 - 10000); // a buzz, so the file is not silent
+            if (!m_writer.write(samples.data(), qsizetype(samples.size())))
+                return fail(QStringLiteral("writing failed"));
+            ++m_next;
+            notePieceWritten(offset);
+            if (m_setup.failing)
+                return fail(QStringLiteral("writing failed"));
+        }
+        if (m_next < m_pieces.size()) {
+            m_timer->start(m_setup.msPerPiece);
+            return;
+        }
+        if (!m_writer.finish())
+            return fail(QStringLiteral("the file could not be completed"));
+        noteFinished(true, QString());
+    }
+
+    const QList<SpeechFilePiece> m_pieces;
+    const Setup m_setup;
+    std::unique_ptr<Timer> m_timer;
+    SpeechWaveWriter m_writer;
+    qsizetype m_next = 0;
+};
+
+// A job for an engine that is not ready.
+class RefusedFileJob final : public SpeechFileJob {
+public:
+    RefusedFileJob(const QString &path, int pieceCount) : SpeechFileJob(path, pieceCount)
+    {
+        failSoon(QStringLiteral("the speech engine is not ready"));
+    }
+
+private:
+    void requestCancel() override {}
+};
+
+} // namespace
+
 FakeSpeechEngine::FakeSpeechEngine(TimerFactory &timers, const Clock &clock, QObject *parent)
-    : SpeechEngine(parent), m_clock(clock), m_timer(timers.createTimer())
+    : SpeechEngine(parent), m_timers(timers), m_clock(clock), m_timer(timers.createTimer())
 {
     m_timer->setSingleShot(true);
     m_timer->setCallback([this] { onTimer(); });
@@ -58,18 +140,17 @@ bool FakeSpeechEngine::create()
             }
         }
     }
-    return record({FakeSpeechCall::Create, {}, SpeechLabel::Keep, 0, {}, m_ready});
+    return record({FakeSpeechCall::Create, {}, NoUtterance, 0, {}, {}, m_ready});
 }
 
 void FakeSpeechEngine::destroy()
 {
     m_queue.clear();
     m_current.reset();
-    m_pendingEnds.clear();
     m_paused = false;
     m_ready = false;
     m_timer->stop();
-    record({FakeSpeechCall::Destroy, {}, SpeechLabel::Keep, 0, {}, true});
+    record({FakeSpeechCall::Destroy, {}, NoUtterance, 0, {}, {}, true});
 }
 
 bool FakeSpeechEngine::selectVoice(const QString &name)
@@ -77,69 +158,66 @@ bool FakeSpeechEngine::selectVoice(const QString &name)
     const bool found = m_ready && m_voices.contains(name);
     if (found)
         m_voice = name;
-    return record({FakeSpeechCall::SelectVoice, name, SpeechLabel::Keep, 0, {}, found});
+    return record({FakeSpeechCall::SelectVoice, name, NoUtterance, 0, {}, {}, found});
 }
 
-bool FakeSpeechEngine::speak(const QString &text, SpeechLabel label)
+UtteranceId FakeSpeechEngine::speak(const QString &text)
 {
-    if (!m_ready)
-        return record({FakeSpeechCall::Speak, text, label, 0, {}, false});
-    if (label != SpeechLabel::Keep)
-        m_label = label;
-    m_queue.push_back({text, m_label, durationOf(text)});
-    scheduleNextStart();
-    return record({FakeSpeechCall::Speak, text, label, 0, {}, true});
-}
-
-bool FakeSpeechEngine::speakToWave(int kind, const QString &text, const QString &path)
-{
-    bool ok = m_ready && m_waveResult;
-    if (ok && m_waveSamplesPerChar > 0) {
-        SpeechWaveWriter writer;
-        std::vector<qint16> samples(size_t(m_waveSamplesPerChar) * size_t(text.size()));
-        for (size_t i = 0; i < samples.size(); ++i)
-            samples[i] = qint16((i % 50) * 400 - 10000); // a buzz, so the file is not silent
-        ok = writer.open(path) && writer.write(samples.data(), qsizetype(samples.size())) && writer.finish();
+    if (!m_ready) {
+        record({FakeSpeechCall::Speak, text, NoUtterance, 0, {}, {}, false});
+        return NoUtterance;
     }
-    return record({FakeSpeechCall::SpeakToWave, text, SpeechLabel::Keep, kind, path, ok});
+    const UtteranceId id = ++m_lastId;
+    m_queue.push_back({id, text, durationOf(text)});
+    scheduleNext();
+    record({FakeSpeechCall::Speak, text, id, 0, {}, {}, true});
+    return id;
+}
+
+std::unique_ptr<SpeechFileJob> FakeSpeechEngine::startFileJob(const QList<SpeechFilePiece> &pieces, const QString &path)
+{
+    record({FakeSpeechCall::StartFileJob, {}, NoUtterance, 0, path, pieces, m_ready});
+    if (!m_ready)
+        return std::make_unique<RefusedFileJob>(path, int(pieces.size()));
+    return std::make_unique<FakeSpeechFileJob>(m_timers, pieces, path,
+                                               FakeSpeechFileJob::Setup{m_waveSamplesPerChar, m_fileMsPerPiece, m_fileJobsFail});
 }
 
 bool FakeSpeechEngine::stop()
 {
     if (!m_ready)
-        return record({FakeSpeechCall::Stop, {}, SpeechLabel::Keep, 0, {}, false});
+        return record({FakeSpeechCall::Stop, {}, NoUtterance, 0, {}, {}, false});
+    // Purged speech is forgotten at once, so none of its events can follow.
     m_queue.clear();
-    if (m_current && m_endAfterStop)
-        m_pendingEnds.push_back(m_current->label);
     m_current.reset();
-    scheduleNextStart();
-    return record({FakeSpeechCall::Stop, {}, SpeechLabel::Keep, 0, {}, true});
+    scheduleNext();
+    return record({FakeSpeechCall::Stop, {}, NoUtterance, 0, {}, {}, true});
 }
 
 bool FakeSpeechEngine::pause()
 {
     if (!m_ready)
-        return record({FakeSpeechCall::Pause, {}, SpeechLabel::Keep, 0, {}, false});
+        return record({FakeSpeechCall::Pause, {}, NoUtterance, 0, {}, {}, false});
     if (!m_paused) {
         m_paused = true;
         if (m_current)
             m_remaining = std::max<qint64>(0, m_deadline - m_clock.elapsedMs());
-        scheduleNextStart();
+        scheduleNext();
     }
-    return record({FakeSpeechCall::Pause, {}, SpeechLabel::Keep, 0, {}, true});
+    return record({FakeSpeechCall::Pause, {}, NoUtterance, 0, {}, {}, true});
 }
 
 bool FakeSpeechEngine::resume()
 {
     if (!m_ready)
-        return record({FakeSpeechCall::Resume, {}, SpeechLabel::Keep, 0, {}, false});
+        return record({FakeSpeechCall::Resume, {}, NoUtterance, 0, {}, {}, false});
     if (m_paused) {
         m_paused = false;
         if (m_current)
             m_deadline = m_clock.elapsedMs() + m_remaining;
-        scheduleNextStart();
+        scheduleNext();
     }
-    return record({FakeSpeechCall::Resume, {}, SpeechLabel::Keep, 0, {}, true});
+    return record({FakeSpeechCall::Resume, {}, NoUtterance, 0, {}, {}, true});
 }
 
 bool FakeSpeechEngine::setVolume(int volume)
@@ -147,7 +225,7 @@ bool FakeSpeechEngine::setVolume(int volume)
     const bool ok = m_ready && volume >= 0 && volume <= 100;
     if (ok)
         m_volume = volume;
-    return record({FakeSpeechCall::SetVolume, {}, SpeechLabel::Keep, volume, {}, ok});
+    return record({FakeSpeechCall::SetVolume, {}, NoUtterance, volume, {}, {}, ok});
 }
 
 bool FakeSpeechEngine::setRate(int rate)
@@ -155,16 +233,14 @@ bool FakeSpeechEngine::setRate(int rate)
     const bool ok = m_ready && rate >= -10 && rate <= 10;
     if (ok)
         m_rate = rate;
-    return record({FakeSpeechCall::SetRate, {}, SpeechLabel::Keep, rate, {}, ok});
+    return record({FakeSpeechCall::SetRate, {}, NoUtterance, rate, {}, {}, ok});
 }
 
-// Arms the single timer for whatever is due next: an owed end, the end of the
-// sounding utterance, or the start of the next queued one.
-void FakeSpeechEngine::scheduleNextStart()
+// Arms the single timer for whatever is due next: the end of the sounding
+// utterance, or the start of the next queued one.
+void FakeSpeechEngine::scheduleNext()
 {
-    if (!m_pendingEnds.empty())
-        m_timer->start(0);
-    else if (m_paused)
+    if (m_paused)
         m_timer->stop();
     else if (m_current)
         m_timer->start(int(std::max<qint64>(0, m_deadline - m_clock.elapsedMs())));
@@ -176,20 +252,13 @@ void FakeSpeechEngine::scheduleNextStart()
 
 void FakeSpeechEngine::onTimer()
 {
-    if (!m_pendingEnds.empty()) {
-        const SpeechLabel label = m_pendingEnds.front();
-        m_pendingEnds.pop_front();
-        scheduleNextStart();
-        emit notified(label, SpeechEnded);
-        return;
-    }
     if (m_paused)
         return;
     if (m_current) {
         if (m_clock.elapsedMs() >= m_deadline)
             finishCurrent();
         else
-            scheduleNextStart();
+            scheduleNext();
         return;
     }
     if (!m_queue.empty())
@@ -201,17 +270,17 @@ void FakeSpeechEngine::startNext()
     m_current = std::make_unique<Utterance>(m_queue.front());
     m_queue.pop_front();
     m_deadline = m_clock.elapsedMs() + m_current->durationMs;
-    const SpeechLabel label = m_current->label;
-    scheduleNextStart();
-    emit notified(label, SpeechStarted);
+    const UtteranceId id = m_current->id;
+    scheduleNext();
+    emit utteranceStarted(id);
 }
 
 void FakeSpeechEngine::finishCurrent()
 {
-    const SpeechLabel label = m_current->label;
+    const UtteranceId id = m_current->id;
     m_current.reset();
-    scheduleNextStart();
-    emit notified(label, SpeechEnded);
+    scheduleNext();
+    emit utteranceFinished(id);
 }
 
 } // namespace vellora::test

@@ -16,28 +16,32 @@ class FakeClock;
 
 // One recorded call on the fake engine.
 struct FakeSpeechCall {
-    enum Kind { Create, Destroy, SelectVoice, Speak, SpeakToWave, Stop, Pause, Resume, SetVolume, SetRate };
+    enum Kind { Create, Destroy, SelectVoice, Speak, StartFileJob, Stop, Pause, Resume, SetVolume, SetRate };
     Kind kind;
-    QString text;                        // speak/speakToWave text, selectVoice name
-    SpeechLabel label = SpeechLabel::Keep; // label as passed to speak
-    int value = 0;                       // volume, rate, speakToWave kind
-    QString path;                        // speakToWave target
-    bool result = false;                 // what the call returned
+    QString text;                         // speak text, selectVoice name
+    UtteranceId utterance = NoUtterance;  // what speak returned
+    int value = 0;                        // volume, rate
+    QString path;                         // file job target
+    QList<SpeechFilePiece> pieces;        // file job pieces
+    bool result = false;                  // what the call returned (a file job: whether it was taken)
 };
 
 // A speech engine for tests: records every call and "speaks" each utterance for
 // fixedMs + msPerChar * length, driven by the test's timers. Events (start, then
-// end, with the label bound at that speak) are emitted from timer callbacks, so a
-// test sees them during FakeClock::advance, never inside speak() itself.
-// stop() purges queued speech; by default the utterance that was sounding still
-// gets its end event, as a real engine may send it. pause() freezes the sounding
-// utterance and holds the queue until resume().
+// finish, with the id speak returned) are emitted from timer callbacks, so a test
+// sees them during FakeClock::advance, never inside speak() itself. stop() purges
+// queued and sounding speech, and nothing of it is reported afterwards. pause()
+// freezes the sounding utterance and holds the queue until resume().
+//
+// File jobs write a real 22,050 Hz 16-bit mono WAV file: each piece gets
+// wavSamplesPerChar (non-silent) samples per character of its text and takes
+// fileMsPerPiece of the test's time.
 class FakeSpeechEngine final : public SpeechEngine {
     Q_OBJECT
 public:
     struct Utterance {
+        UtteranceId id;
         QString text;
-        SpeechLabel label; // resolved label (never Keep)
         qint64 durationMs;
     };
 
@@ -51,12 +55,11 @@ public:
     void setReady(bool ready) { m_ready = ready; }
     void setMsPerChar(int ms) { m_msPerChar = ms; }
     void setFixedMs(int ms) { m_fixedMs = ms; }
-    void setEndAfterStop(bool emitEnd) { m_endAfterStop = emitEnd; }
-    void setWaveResult(bool result) { m_waveResult = result; }
-    // When above 0, speakToWave really writes a 22,050 Hz 16-bit mono WAV file with
-    // this many (non-silent) samples per character of text; otherwise it writes nothing.
-    void setWaveSamplesPerChar(int samples) { m_waveSamplesPerChar = samples; }
     qint64 durationOf(const QString &text) const { return m_fixedMs + qint64(m_msPerChar) * text.size(); }
+    void setWaveSamplesPerChar(int samples) { m_waveSamplesPerChar = samples; }
+    void setFileMsPerPiece(int ms) { m_fileMsPerPiece = ms; }
+    // Later file jobs fail after their first piece, as a full disk would make them.
+    void setFileJobsFail(bool fail) { m_fileJobsFail = fail; }
 
     // --- inspection ---
     const QList<FakeSpeechCall> &calls() const { return m_calls; }
@@ -67,7 +70,7 @@ public:
     bool isPaused() const { return m_paused; }
     int queuedCount() const { return int(m_queue.size()); }
     QString soundingText() const { return m_current ? m_current->text : QString(); }
-    SpeechLabel boundLabel() const { return m_label; }
+    UtteranceId soundingUtterance() const { return m_current ? m_current->id : NoUtterance; }
 
     // --- SpeechEngine ---
     bool create() override;
@@ -76,8 +79,8 @@ public:
     QStringList listVoices() const override { return m_voices; }
     bool selectVoice(const QString &name) override;
     QString currentVoice() const override { return m_voice; }
-    bool speak(const QString &text, SpeechLabel label = SpeechLabel::Keep) override;
-    bool speakToWave(int kind, const QString &text, const QString &path) override;
+    UtteranceId speak(const QString &text) override;
+    std::unique_ptr<SpeechFileJob> startFileJob(const QList<SpeechFilePiece> &pieces, const QString &path) override;
     bool stop() override;
     bool pause() override;
     bool resume() override;
@@ -88,11 +91,12 @@ public:
 
 private:
     bool record(FakeSpeechCall call);
-    void scheduleNextStart();
+    void scheduleNext();
     void onTimer();
     void startNext();
     void finishCurrent();
 
+    TimerFactory &m_timers;
     const Clock &m_clock;
     std::unique_ptr<Timer> m_timer;
     QList<FakeSpeechCall> m_calls;
@@ -104,18 +108,17 @@ private:
     bool m_ready = false;
     int m_msPerChar = 100;
     int m_fixedMs = 100;
-    bool m_endAfterStop = true;
-    bool m_waveResult = true;
-    int m_waveSamplesPerChar = 0;
+    int m_waveSamplesPerChar = 100;
+    int m_fileMsPerPiece = 1;
+    bool m_fileJobsFail = false;
 
     QString m_voice;
     int m_volume = 100;
     int m_rate = 0;
-    SpeechLabel m_label = SpeechLabel::Sentence;
 
+    UtteranceId m_lastId = NoUtterance;
     std::deque<Utterance> m_queue;
     std::unique_ptr<Utterance> m_current;
-    std::deque<SpeechLabel> m_pendingEnds; // ends owed for purged speech
     bool m_paused = false;
     qint64 m_deadline = 0;  // when the sounding utterance ends (while not paused)
     qint64 m_remaining = 0; // time left of the sounding utterance while paused

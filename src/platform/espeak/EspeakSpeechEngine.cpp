@@ -1,83 +1,51 @@
 #include "platform/espeak/EspeakSpeechEngine.h"
 
 #include "core/reading/speech/SpeechMarkup.h"
-#include "core/reading/speech/SpeechWaveWriter.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/SpeechStream.h"
+#include "platform/espeak/EspeakFileJob.h"
 #include "platform/espeak/EspeakSynthesizer.h"
 
-#include <QMetaObject>
+#include <QSocketNotifier>
 
 namespace vellora {
 
-// Hands events from the audio thread to the engine's thread, and stops doing so
-// once the engine is gone.
-class SpeechEventGate {
-public:
-    explicit SpeechEventGate(EspeakSpeechEngine *engine) : m_engine(engine) {}
-
-    void post(SpeechLabel label, int eventId, quint64 epoch)
-    {
-        std::lock_guard lock(m_mutex);
-        if (!m_engine)
-            return;
-        EspeakSpeechEngine *engine = m_engine;
-        QMetaObject::invokeMethod(
-            engine, [engine, label, eventId, epoch] { engine->deliver(label, eventId, epoch); }, Qt::QueuedConnection);
-    }
-
-    void close()
-    {
-        std::lock_guard lock(m_mutex);
-        m_engine = nullptr;
-    }
-
-private:
-    std::mutex m_mutex;
-    EspeakSpeechEngine *m_engine;
-};
-
 namespace {
 
-// Feeds synthesized samples into one segment of an engine's stream.
+// Feeds synthesized samples and the words they carry into one segment of an engine's stream.
 class StreamSink final : public SampleSink {
 public:
     StreamSink(SpeechStream &stream, quint64 segment) : m_stream(stream), m_segment(segment) {}
     bool accept(const qint16 *samples, int count) override { return m_stream.append(m_segment, samples, count); }
+    void word(int textPosition, int length, qint64 sample) override
+    {
+        m_stream.addWord(m_segment, textPosition, length, sample);
+    }
 
 private:
     SpeechStream &m_stream;
     quint64 m_segment;
 };
 
-class WaveSink final : public SampleSink {
-public:
-    explicit WaveSink(SpeechWaveWriter &writer) : m_writer(writer) {}
-    bool accept(const qint16 *samples, int count) override { return m_writer.write(samples, count); }
-
-private:
-    SpeechWaveWriter &m_writer;
-};
-
 } // namespace
 
 EspeakSpeechEngine::EspeakSpeechEngine(EspeakSynthesizer &synthesizer, AudioMixer &mixer, QObject *parent)
     : SpeechEngine(parent), m_synthesizer(synthesizer), m_mixer(mixer), m_stream(std::make_shared<SpeechStream>()),
-      m_gate(std::make_shared<SpeechEventGate>(this))
+      m_events(new QSocketNotifier(m_stream->eventFd(), QSocketNotifier::Read, this))
 {
+    connect(m_events, &QSocketNotifier::activated, this, &EspeakSpeechEngine::deliverEvents);
     m_mixer.addSource(m_stream);
 }
 
 EspeakSpeechEngine::~EspeakSpeechEngine()
 {
-    m_gate->close();
+    delete m_events; // before the stream, whose eventfd it watches, may go
     m_stream->flush();
     m_mixer.removeSource(m_stream.get());
 }
 
 bool EspeakSpeechEngine::create()
 {
-    std::lock_guard lock(m_settingsMutex);
     m_ready = false;
     if (!m_synthesizer.isReady())
         return false;
@@ -92,30 +60,21 @@ bool EspeakSpeechEngine::create()
 
 void EspeakSpeechEngine::destroy()
 {
-    if (isReady())
+    if (m_ready)
         stop();
     m_stream->setPaused(false);
-    m_paused = false;
-    std::lock_guard lock(m_settingsMutex);
     m_ready = false;
-}
-
-bool EspeakSpeechEngine::isReady() const
-{
-    std::lock_guard lock(m_settingsMutex);
-    return m_ready;
 }
 
 QStringList EspeakSpeechEngine::listVoices() const
 {
-    if (!isReady())
+    if (!m_ready)
         return {};
     return m_synthesizer.catalog().descriptions();
 }
 
 bool EspeakSpeechEngine::selectVoice(const QString &name)
 {
-    std::lock_guard lock(m_settingsMutex);
     if (!m_ready)
         return false;
     const EspeakVoice *voice = m_synthesizer.catalog().find(name);
@@ -127,28 +86,15 @@ bool EspeakSpeechEngine::selectVoice(const QString &name)
 
 QString EspeakSpeechEngine::currentVoice() const
 {
-    std::lock_guard lock(m_settingsMutex);
     return m_ready ? m_settings.voice.description : QString();
 }
 
-SpeechSettings EspeakSpeechEngine::settings() const
+UtteranceId EspeakSpeechEngine::speak(const QString &text)
 {
-    std::lock_guard lock(m_settingsMutex);
-    return m_settings;
-}
-
-bool EspeakSpeechEngine::speak(const QString &text, SpeechLabel label)
-{
-    if (!isReady())
-        return false;
-    if (label != SpeechLabel::Keep)
-        m_label = label;
-    const SpeechLabel bound = m_label;
-    const quint64 epoch = m_epoch;
-    const std::shared_ptr<SpeechEventGate> gate = m_gate;
-    const quint64 segment = m_stream->openSegment([gate, bound, epoch] { gate->post(bound, SpeechStarted, epoch); },
-                                                  [gate, bound, epoch] { gate->post(bound, SpeechEnded, epoch); });
-    QList<SpeechPiece> pieces = buildSpeechPieces(text, looksLikeSpeechMarkup(text), settings(), m_synthesizer.catalog());
+    if (!m_ready)
+        return NoUtterance;
+    const quint64 segment = m_stream->openSegment();
+    QList<SpeechPiece> pieces = buildSpeechPieces(text, looksLikeSpeechMarkup(text), m_settings, m_synthesizer.catalog());
     EspeakSynthesizer *synthesizer = &m_synthesizer;
     m_synthesizer.post([synthesizer, stream = m_stream, segment, pieces = std::move(pieces)] {
         if (stream->isLive(segment)) {
@@ -157,59 +103,46 @@ bool EspeakSpeechEngine::speak(const QString &text, SpeechLabel label)
         }
         stream->close(segment);
     });
-    return true;
+    return segment;
 }
 
-bool EspeakSpeechEngine::speakToWave(int kind, const QString &text, const QString &path)
+std::unique_ptr<SpeechFileJob> EspeakSpeechEngine::startFileJob(const QList<SpeechFilePiece> &pieces, const QString &path)
 {
-    if (!isReady())
-        return false;
-    const QList<SpeechPiece> pieces = buildSpeechPieces(text, kind == 2, settings(), m_synthesizer.catalog());
-    bool ok = false;
-    m_synthesizer.call([&] {
-        SpeechWaveWriter writer;
-        if (!writer.open(path))
-            return;
-        WaveSink sink(writer);
-        if (!m_synthesizer.render(pieces, sink)) {
-            writer.discard();
-            return;
-        }
-        ok = writer.finish();
-    });
-    return ok;
+    if (!m_ready)
+        return std::make_unique<EspeakFileJob>(path, int(pieces.size()), QStringLiteral("the speech engine is not ready"));
+    QList<QList<SpeechPiece>> spoken;
+    spoken.reserve(pieces.size());
+    for (const SpeechFilePiece &piece : pieces)
+        spoken.append(buildSpeechPieces(piece.text, piece.kind == SpeechFilePiece::Markup, m_settings, m_synthesizer.catalog()));
+    return std::make_unique<EspeakFileJob>(m_synthesizer, std::move(spoken), path);
 }
 
 bool EspeakSpeechEngine::stop()
 {
-    if (!isReady())
+    if (!m_ready)
         return false;
-    ++m_epoch;
     m_stream->flush(); // the synthesis of flushed speech cancels itself at its next block
     return true;
 }
 
 bool EspeakSpeechEngine::pause()
 {
-    if (!isReady())
+    if (!m_ready)
         return false;
-    m_paused = true;
     m_stream->setPaused(true);
     return true;
 }
 
 bool EspeakSpeechEngine::resume()
 {
-    if (!isReady())
+    if (!m_ready)
         return false;
-    m_paused = false;
     m_stream->setPaused(false);
     return true;
 }
 
 bool EspeakSpeechEngine::setVolume(int volume)
 {
-    std::lock_guard lock(m_settingsMutex);
     if (!m_ready || volume < 0 || volume > 100)
         return false;
     m_settings.volume = volume;
@@ -218,23 +151,10 @@ bool EspeakSpeechEngine::setVolume(int volume)
 
 bool EspeakSpeechEngine::setRate(int rate)
 {
-    std::lock_guard lock(m_settingsMutex);
     if (!m_ready || rate < -10 || rate > 10)
         return false;
     m_settings.rate = rate;
     return true;
-}
-
-int EspeakSpeechEngine::volume() const
-{
-    std::lock_guard lock(m_settingsMutex);
-    return m_settings.volume;
-}
-
-int EspeakSpeechEngine::rate() const
-{
-    std::lock_guard lock(m_settingsMutex);
-    return m_settings.rate;
 }
 
 int EspeakSpeechEngine::pendingUtterances() const
@@ -242,10 +162,25 @@ int EspeakSpeechEngine::pendingUtterances() const
     return m_stream->pendingSegments();
 }
 
-void EspeakSpeechEngine::deliver(SpeechLabel label, int eventId, quint64 epoch)
+void EspeakSpeechEngine::deliverEvents()
 {
-    if (epoch == m_epoch)
-        emit notified(label, eventId);
+    m_stream->clearWakeup();
+    SpeechStreamEvent event;
+    // A receiver may stop the engine: the stream then drops the rest of the purged speech.
+    while (m_stream->takeEvent(event)) {
+        switch (event.kind) {
+        case SpeechStreamEvent::Started:
+            emit utteranceStarted(event.segment);
+            break;
+        case SpeechStreamEvent::Word:
+            emit wordReached(event.segment, event.textPosition, event.length, event.sample);
+            break;
+        case SpeechStreamEvent::Finished:
+            emit utteranceFinished(event.segment);
+            break;
+        }
+    }
+    m_stream->releasePlayed();
 }
 
 } // namespace vellora

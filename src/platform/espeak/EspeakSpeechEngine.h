@@ -4,20 +4,22 @@
 #include "platform/espeak/EspeakUtterance.h"
 
 #include <memory>
-#include <mutex>
+
+class QSocketNotifier;
 
 namespace vellora {
 
 class AudioMixer;
 class EspeakSynthesizer;
 class SpeechStream;
-class SpeechEventGate;
 
-// One speaking voice on espeak-ng: its own voice, rate, volume, queue (a stream
-// in the mixer) and label; the synthesis itself happens on the shared
-// synthesizer thread. Events are raised when the sound is really played and are
-// delivered on the thread that owns this object; after stop() nothing more
-// arrives for the purged speech.
+// One speaking voice on espeak-ng: its own voice, rate, volume and queue (a
+// stream in the mixer); the synthesis itself happens on the shared synthesizer
+// thread. An utterance is one segment of the stream and its id is the segment's.
+// Events are raised when the sound is really played and are delivered on the
+// thread that owns this object; the stream drops every event of flushed speech,
+// so after stop() nothing more arrives for it. Word events come for plain text.
+// Every call is made on the owning thread.
 class EspeakSpeechEngine final : public SpeechEngine {
     Q_OBJECT
 public:
@@ -26,15 +28,14 @@ public:
 
     bool create() override;
     void destroy() override;
-    bool isReady() const override;
+    bool isReady() const override { return m_ready; }
 
     QStringList listVoices() const override;
     bool selectVoice(const QString &name) override;
     QString currentVoice() const override;
 
-    bool speak(const QString &text, SpeechLabel label = SpeechLabel::Keep) override;
-    // May be called from a worker thread; blocks until the file is written.
-    bool speakToWave(int kind, const QString &text, const QString &path) override;
+    UtteranceId speak(const QString &text) override;
+    std::unique_ptr<SpeechFileJob> startFileJob(const QList<SpeechFilePiece> &pieces, const QString &path) override;
 
     bool stop() override;
     bool pause() override;
@@ -42,29 +43,22 @@ public:
 
     bool setVolume(int volume) override;
     bool setRate(int rate) override;
-    int volume() const override;
-    int rate() const override;
+    int volume() const override { return m_settings.volume; }
+    int rate() const override { return m_settings.rate; }
 
     // Segments queued or playing; for tests and diagnostics.
     int pendingUtterances() const;
 
 private:
-    friend class SpeechEventGate;
-    void deliver(SpeechLabel label, int eventId, quint64 epoch);
-    SpeechSettings settings() const;
+    void deliverEvents();
 
     EspeakSynthesizer &m_synthesizer;
     AudioMixer &m_mixer;
     std::shared_ptr<SpeechStream> m_stream;
-    std::shared_ptr<SpeechEventGate> m_gate;
+    QSocketNotifier *m_events;
 
-    mutable std::mutex m_settingsMutex; // speakToWave reads the settings from other threads
     bool m_ready = false;
     SpeechSettings m_settings;
-
-    SpeechLabel m_label = SpeechLabel::Sentence;
-    bool m_paused = false;
-    quint64 m_epoch = 0; // raised by stop(): events of older speech are dropped
 };
 
 } // namespace vellora

@@ -16,13 +16,71 @@ std::atomic<bool> libraryTaken{false};
 
 constexpr int SilenceBlock = 1024;
 
+// Turns espeak's character positions (code points, from 1) into QString positions.
+class CodePointMap {
+public:
+    explicit CodePointMap(const QString &text) : m_text(text) {}
+
+    // The QString position of code point index (from 0); words come in order, so
+    // the walk goes on from the last word.
+    qsizetype positionOf(int index)
+    {
+        if (index < m_index) {
+            m_index = 0;
+            m_position = 0;
+        }
+        while (m_index < index && m_position < m_text.size()) {
+            m_position = next(m_position);
+            ++m_index;
+        }
+        return m_position;
+    }
+    // The QString length of count code points from position.
+    qsizetype lengthFrom(qsizetype position, int count) const
+    {
+        qsizetype end = position;
+        for (int i = 0; i < count && end < m_text.size(); ++i)
+            end = next(end);
+        return end - position;
+    }
+
+private:
+    qsizetype next(qsizetype position) const
+    {
+        const bool pair = m_text[position].isHighSurrogate() && position + 1 < m_text.size()
+                          && m_text[position + 1].isLowSurrogate();
+        return position + (pair ? 2 : 1);
+    }
+
+    const QString &m_text;
+    int m_index = 0;
+    qsizetype m_position = 0;
+};
+
 // Carried through espeak's user_data to the callback.
 struct RenderContext {
     SampleSink *sink;
+    const SpeechPiece *piece;
+    qint64 firstSample;
     int volume;
+    CodePointMap words;
     bool cancelled = false;
     std::vector<qint16> scaled;
 };
+
+void reportWords(RenderContext &context, const espeak_EVENT *events)
+{
+    if (context.piece->textOffset < 0)
+        return;
+    for (const espeak_EVENT *event = events; event->type != espeakEVENT_LIST_TERMINATED; ++event) {
+        // Now and then espeak-ng adds a word of no length at a clause's end: no word.
+        if (event->type != espeakEVENT_WORD || event->text_position < 1 || event->length < 1)
+            continue;
+        const qsizetype position = context.words.positionOf(event->text_position - 1);
+        const qsizetype length = context.words.lengthFrom(position, event->length);
+        context.sink->word(context.piece->textOffset + int(position), int(length), context.firstSample + event->sample);
+    }
+}
 
 int synthCallback(short *wave, int count, espeak_EVENT *events)
 {
@@ -31,6 +89,7 @@ int synthCallback(short *wave, int count, espeak_EVENT *events)
         return 0;
     if (context->cancelled)
         return 1;
+    reportWords(*context, events);
     if (!wave || count <= 0)
         return 0;
     const qint16 *samples = wave;
@@ -46,6 +105,23 @@ int synthCallback(short *wave, int count, espeak_EVENT *events)
     }
     return 0;
 }
+
+// Counts what passes, so that each piece's words are placed after the pieces before.
+class CountingSink final : public SampleSink {
+public:
+    explicit CountingSink(SampleSink &sink) : m_sink(sink) {}
+    bool accept(const qint16 *samples, int count) override
+    {
+        m_count += count;
+        return m_sink.accept(samples, count);
+    }
+    void word(int textPosition, int length, qint64 sample) override { m_sink.word(textPosition, length, sample); }
+    qint64 count() const { return m_count; }
+
+private:
+    SampleSink &m_sink;
+    qint64 m_count = 0;
+};
 
 } // namespace
 
@@ -78,6 +154,7 @@ EspeakSynthesizer::~EspeakSynthesizer()
 {
     if (!m_owner)
         return;
+    m_quitting = true;
     {
         std::lock_guard lock(m_mutex);
         m_quit = true;
@@ -87,28 +164,15 @@ EspeakSynthesizer::~EspeakSynthesizer()
     libraryTaken = false;
 }
 
-void EspeakSynthesizer::post(std::function<void()> job)
+void EspeakSynthesizer::post(std::function<void()> job, Priority priority)
 {
     if (!m_owner)
         return;
     {
         std::lock_guard lock(m_mutex);
-        m_jobs.push_back(std::move(job));
+        (priority == Priority::Live ? m_live : m_background).push_back(std::move(job));
     }
     m_wake.notify_one();
-}
-
-void EspeakSynthesizer::call(const std::function<void()> &job)
-{
-    if (!m_owner)
-        return;
-    auto done = std::make_shared<std::promise<void>>();
-    auto finished = done->get_future();
-    post([&job, done] {
-        job();
-        done->set_value();
-    });
-    finished.wait();
 }
 
 void EspeakSynthesizer::run()
@@ -117,11 +181,12 @@ void EspeakSynthesizer::run()
         std::function<void()> job;
         {
             std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_quit || !m_jobs.empty(); });
-            if (m_jobs.empty())
+            m_wake.wait(lock, [this] { return m_quit || !m_live.empty() || !m_background.empty(); });
+            std::deque<std::function<void()>> &queue = m_live.empty() ? m_background : m_live;
+            if (queue.empty())
                 return; // quitting with nothing left
-            job = std::move(m_jobs.front());
-            m_jobs.pop_front();
+            job = std::move(queue.front());
+            queue.pop_front();
         }
         job();
     }
@@ -131,34 +196,39 @@ bool EspeakSynthesizer::render(const QList<SpeechPiece> &pieces, SampleSink &sin
 {
     if (!m_ready)
         return false;
-    for (const SpeechPiece &piece : pieces) {
-        if (piece.text.isEmpty()) {
-            // 22.05 samples per millisecond, exactly
-            qint64 remaining = qint64(piece.silenceMs) * SpeechSampleRate / 1000;
-            const std::vector<qint16> zeros(SilenceBlock, 0);
-            while (remaining > 0) {
-                const int count = int(std::min<qint64>(remaining, SilenceBlock));
-                if (!sink.accept(zeros.data(), count))
-                    return false;
-                remaining -= count;
-            }
-            continue;
-        }
-        if (espeak_SetVoiceByName(piece.voice.constData()) != EE_OK)
-            continue;
-        const EspeakSpeed speed = espeakSpeedFor(piece.rate);
-        espeak_SetParameter(espeakRATE, speed.wordsPerMinute, 0);
-        espeak_SetParameter(espeakWORDGAP, speed.wordGap, 0);
-        RenderContext context{&sink, std::clamp(piece.volume, 0, 100), false, {}};
-        const QByteArray utf8 = piece.text.toUtf8();
-        const espeak_ERROR error = espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0,
-                                                espeakCHARS_UTF8, nullptr, &context);
-        if (context.cancelled)
+    CountingSink counted(sink);
+    for (const SpeechPiece &piece : pieces)
+        if (!renderPiece(piece, counted, counted.count()))
             return false;
-        if (error != EE_OK)
-            return false;
-    }
     return true;
+}
+
+bool EspeakSynthesizer::renderPiece(const SpeechPiece &piece, SampleSink &sink, qint64 firstSample)
+{
+    if (!m_ready)
+        return false;
+    if (piece.text.isEmpty()) {
+        // 22.05 samples per millisecond, exactly
+        qint64 remaining = qint64(piece.silenceMs) * SpeechSampleRate / 1000;
+        const std::vector<qint16> zeros(SilenceBlock, 0);
+        while (remaining > 0) {
+            const int count = int(std::min<qint64>(remaining, SilenceBlock));
+            if (!sink.accept(zeros.data(), count))
+                return false;
+            remaining -= count;
+        }
+        return true;
+    }
+    if (espeak_SetVoiceByName(piece.voice.constData()) != EE_OK)
+        return true;
+    const EspeakSpeed speed = espeakSpeedFor(piece.rate);
+    espeak_SetParameter(espeakRATE, speed.wordsPerMinute, 0);
+    espeak_SetParameter(espeakWORDGAP, speed.wordGap, 0);
+    RenderContext context{&sink, &piece, firstSample, std::clamp(piece.volume, 0, 100), CodePointMap(piece.text), false, {}};
+    const QByteArray utf8 = piece.text.toUtf8();
+    const espeak_ERROR error = espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0,
+                                            espeakCHARS_UTF8, nullptr, &context);
+    return !context.cancelled && error == EE_OK;
 }
 
 } // namespace vellora

@@ -31,25 +31,29 @@ QList<SpeechPiece> buildSpeechPieces(const QString &text, bool isMarkup, const S
     int rate = settings.rate;
     int volume = settings.volume;
 
-    const auto addText = [&](const QString &words) {
+    // offset < 0: the words' place in the text is not known.
+    const auto addText = [&](const QString &words, int offset) {
         if (words.isEmpty())
             return;
         if (voice.latinVoice.isEmpty()) {
-            pieces.append({words, voice.espeakName, rate, volume, 0});
+            pieces.append({words, voice.espeakName, rate, volume, 0, offset});
             return;
         }
-        for (const ScriptRun &run : splitLatinRuns(words))
-            pieces.append({run.text, run.latin ? voice.latinVoice : voice.espeakName, rate, volume, 0});
+        for (const ScriptRun &run : splitLatinRuns(words)) {
+            pieces.append({run.text, run.latin ? voice.latinVoice : voice.espeakName, rate, volume, 0, offset});
+            if (offset >= 0)
+                offset += int(run.text.size()); // the runs put together give the words back
+        }
     };
 
     if (!isMarkup) {
-        addText(text);
+        addText(text, 0);
         return pieces;
     }
     for (const SpeechMarkupItem &item : parseSpeechMarkup(text)) {
         switch (item.kind) {
         case SpeechMarkupItem::Text:
-            addText(item.text);
+            addText(item.text, -1);
             break;
         case SpeechMarkupItem::Voice:
             if (item.text.isEmpty())
@@ -64,7 +68,7 @@ QList<SpeechPiece> buildSpeechPieces(const QString &text, bool isMarkup, const S
             rate = item.reset ? settings.rate : item.value;
             break;
         case SpeechMarkupItem::Silence:
-            pieces.append({QString(), QByteArray(), rate, volume, item.value});
+            pieces.append({QString(), QByteArray(), rate, volume, item.value, -1});
             break;
         }
     }

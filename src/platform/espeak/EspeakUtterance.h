@@ -28,6 +28,7 @@ struct SpeechPiece {
     int rate = 0;           // SAPI rate -10..10
     int volume = 100;       // 0..100, applied to the samples
     int silenceMs = 0;
+    int textOffset = -1;    // where text starts in the text that was spoken; -1 when unknown (markup)
 };
 
 // What an engine hands over at speak time: the voice, rate and volume in force.
@@ -39,7 +40,8 @@ struct SpeechSettings {
 
 // Breaks text (plain, or markup when isMarkup) into pieces: markup changes the
 // voice (by description, unknown names are ignored), volume and rate and adds
-// silences; a Chinese voice gives its Latin runs to its English partner.
+// silences; a Chinese voice gives its Latin runs to its English partner. Pieces of
+// plain text know where they stand in it, so their words can be placed.
 QList<SpeechPiece> buildSpeechPieces(const QString &text, bool isMarkup, const SpeechSettings &settings,
                                      const EspeakVoiceCatalog &catalog);
 

@@ -28,6 +28,12 @@ struct ReadingRig {
     std::unique_ptr<ReadingController> reading;
     std::unique_ptr<ReadingCommands> commands;
     int documentsEnded = 0;
+    struct GivenSpeech {
+        SpeechPurpose purpose;
+        const SpeechEngine *engine;
+        QString text;
+    };
+    QList<GivenSpeech> given; // what the reading gave the engines, in order
 
     static QList<PauseSymbol> defaultSymbols()
     {
@@ -51,6 +57,10 @@ struct ReadingRig {
                                                       secondEngine, clock);
         commands = std::make_unique<ReadingCommands>(*reading, editor, panel, windowState);
         QObject::connect(reading.get(), &ReadingController::documentFinished, [this] { ++documentsEnded; });
+        QObject::connect(&reading->speaker(), &SentenceSpeaker::utteranceGiven,
+                         [this](SpeechPurpose purpose, const SpeechEngine *engine, UtteranceId, const QString &text) {
+                             given.append({purpose, engine, text});
+                         });
         reading->modes().loadFromSettings();
     }
 
@@ -70,13 +80,10 @@ struct ReadingRig {
     // Texts given to one engine for one purpose, in order.
     QStringList spokenOn(const FakeSpeechEngine &engine, SpeechPurpose purpose) const
     {
-        const SpeechLabel label = purpose == SpeechPurpose::Sentence         ? SpeechLabel::Sentence
-                                  : purpose == SpeechPurpose::SingleSentence ? SpeechLabel::SingleSentence
-                                                                             : SpeechLabel::Notice;
         QStringList texts;
-        for (const FakeSpeechCall &call : engine.calls())
-            if (call.kind == FakeSpeechCall::Speak && call.result && call.label == label)
-                texts.append(call.text);
+        for (const GivenSpeech &speech : given)
+            if (speech.engine == &engine && speech.purpose == purpose)
+                texts.append(speech.text);
         return texts;
     }
     QStringList sentencesSpoken() const { return spokenOn(mainEngine, SpeechPurpose::Sentence); }

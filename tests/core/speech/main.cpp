@@ -8,12 +8,15 @@ QObject *createFakeSpeechEngineTest();
 QObject *createSpeechMarkupTest();
 QObject *createLatinRunsTest();
 QObject *createSpeechWaveWriterTest();
+QObject *createSentenceSpeakerTest();
+QObject *createSpeechFileJobTest();
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     int status = 0;
-    for (auto create : {createFakeSpeechEngineTest, createSpeechMarkupTest, createLatinRunsTest, createSpeechWaveWriterTest}) {
+    for (auto create : {createFakeSpeechEngineTest, createSpeechMarkupTest, createLatinRunsTest, createSpeechWaveWriterTest,
+                        createSentenceSpeakerTest, createSpeechFileJobTest}) {
         std::unique_ptr<QObject> test(create());
         status |= QTest::qExec(test.get(), argc, argv);
     }

@@ -1,10 +1,13 @@
 #include "fakes/FakeClock.h"
 #include "fakes/FakeSpeechEngine.h"
 
-#include <QList>
-#include <QPair>
+#include "core/reading/speech/SpeechWaveWriter.h"
+
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
+#include <QPair>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -13,14 +16,15 @@ using namespace vellora::test;
 
 namespace {
 
-using Event = QPair<SpeechLabel, int>;
+enum EventKind { Started, Finished };
+using Event = QPair<EventKind, UtteranceId>;
 
-// Collects the engine's notifications in the order they arrive.
+// Collects the engine's events in the order they arrive.
 struct EventLog {
     explicit EventLog(SpeechEngine &engine)
     {
-        QObject::connect(&engine, &SpeechEngine::notified,
-                         [this](SpeechLabel label, int id) { events.append({label, id}); });
+        QObject::connect(&engine, &SpeechEngine::utteranceStarted, [this](UtteranceId id) { events.append({Started, id}); });
+        QObject::connect(&engine, &SpeechEngine::utteranceFinished, [this](UtteranceId id) { events.append({Finished, id}); });
     }
     QList<Event> events;
 };
@@ -30,38 +34,41 @@ struct EventLog {
 class TestFakeSpeechEngine : public QObject {
     Q_OBJECT
 private slots:
-    void speaksForSimulatedDurationWithBoundLabel();
+    void speaksForSimulatedDurationWithDistinctIds();
     void emptyTextStillStartsAndEnds();
     void notReadyEngineDoesNothing();
-    void stopPurgesQueueAndMayEndSounding();
+    void nothingOfStoppedSpeechArrives_data();
+    void nothingOfStoppedSpeechArrives();
     void pauseFreezesAndResumeContinues();
     void recordsSettingsAndIgnoresOutOfRange();
     void createPicksChineseVoice();
-    void writesWaveFilesWhenAsked();
+    void fileJobWritesPiecesWithOffsets();
+    void fileJobCancelAndFailureLeaveNoFile_data();
+    void fileJobCancelAndFailureLeaveNoFile();
 };
 
-void TestFakeSpeechEngine::speaksForSimulatedDurationWithBoundLabel()
+void TestFakeSpeechEngine::speaksForSimulatedDurationWithDistinctIds()
 {
     FakeClock clock;
     FakeSpeechEngine engine(clock);
     QVERIFY(engine.create());
     EventLog log(engine);
 
-    QVERIFY(engine.speak(QStringLiteral("abc"), SpeechLabel::Notice)); // 100 + 3*100 ms
-    QVERIFY(engine.speak(QStringLiteral("de")));                       // keeps Notice
+    const UtteranceId abc = engine.speak(QStringLiteral("abc")); // 100 + 3*100 ms
+    const UtteranceId de = engine.speak(QStringLiteral("de"));
+    QVERIFY(abc != NoUtterance && de != NoUtterance && abc != de);
     QVERIFY(log.events.isEmpty()); // nothing is delivered inside speak()
 
     clock.advance(0);
-    QCOMPARE(log.events, (QList<Event>{{SpeechLabel::Notice, SpeechStarted}}));
+    QCOMPARE(log.events, (QList<Event>{{Started, abc}}));
     clock.advance(399);
     QCOMPARE(log.events.size(), 1);
     clock.advance(1);
-    QCOMPARE(log.events.size(), 3); // end of the first, start of the second
-    QCOMPARE(log.events[1], Event(SpeechLabel::Notice, SpeechEnded));
-    QCOMPARE(log.events[2], Event(SpeechLabel::Notice, SpeechStarted));
+    QCOMPARE(log.events, (QList<Event>{{Started, abc}, {Finished, abc}, {Started, de}}));
     clock.advance(300);
-    QCOMPARE(log.events.last(), Event(SpeechLabel::Notice, SpeechEnded));
+    QCOMPARE(log.events.last(), Event(Finished, de));
     QCOMPARE(engine.spokenTexts(), (QStringList{QStringLiteral("abc"), QStringLiteral("de")}));
+    QCOMPARE(engine.callsOf(FakeSpeechCall::Speak).last().utterance, de);
     QCOMPARE(clock.activeTimerCount(), 0);
 }
 
@@ -71,9 +78,10 @@ void TestFakeSpeechEngine::emptyTextStillStartsAndEnds()
     FakeSpeechEngine engine(clock);
     engine.create();
     EventLog log(engine);
-    engine.speak(QString(), SpeechLabel::MixedPiece);
+    const UtteranceId id = engine.speak(QString());
+    QVERIFY(id != NoUtterance);
     clock.runUntilIdle();
-    QCOMPARE(log.events, (QList<Event>{{SpeechLabel::MixedPiece, SpeechStarted}, {SpeechLabel::MixedPiece, SpeechEnded}}));
+    QCOMPARE(log.events, (QList<Event>{{Started, id}, {Finished, id}}));
 }
 
 void TestFakeSpeechEngine::notReadyEngineDoesNothing()
@@ -83,34 +91,42 @@ void TestFakeSpeechEngine::notReadyEngineDoesNothing()
     engine.setCreateSucceeds(false);
     QVERIFY(!engine.create());
     EventLog log(engine);
-    QVERIFY(!engine.speak(QStringLiteral("x"), SpeechLabel::Sentence));
+    QCOMPARE(engine.speak(QStringLiteral("x")), NoUtterance);
     clock.runUntilIdle();
     QVERIFY(log.events.isEmpty());
     QCOMPARE(engine.callsOf(FakeSpeechCall::Speak).size(), 1);
     QVERIFY(engine.spokenTexts().isEmpty());
 }
 
-void TestFakeSpeechEngine::stopPurgesQueueAndMayEndSounding()
+void TestFakeSpeechEngine::nothingOfStoppedSpeechArrives_data()
 {
+    QTest::addColumn<int>("stopAfterMs");
+    QTest::newRow("before anything started") << -1;
+    QTest::newRow("between start and finish") << 50;
+}
+
+void TestFakeSpeechEngine::nothingOfStoppedSpeechArrives()
+{
+    QFETCH(int, stopAfterMs);
     FakeClock clock;
     FakeSpeechEngine engine(clock);
     engine.create();
     EventLog log(engine);
-    engine.speak(QStringLiteral("one"), SpeechLabel::Sentence);
-    engine.speak(QStringLiteral("two"), SpeechLabel::SingleSentence);
-    clock.advance(50);
+    const UtteranceId one = engine.speak(QStringLiteral("one"));
+    engine.speak(QStringLiteral("two"));
+    if (stopAfterMs >= 0)
+        clock.advance(stopAfterMs);
+    const QList<Event> before = log.events;
     QVERIFY(engine.stop());
     clock.runUntilIdle();
-    // The sounding utterance gets its end; the queued one never starts.
-    QCOMPARE(log.events, (QList<Event>{{SpeechLabel::Sentence, SpeechStarted}, {SpeechLabel::Sentence, SpeechEnded}}));
+    QCOMPARE(log.events, before);
+    QCOMPARE(before.isEmpty(), stopAfterMs < 0);
+    if (!before.isEmpty())
+        QCOMPARE(before, (QList<Event>{{Started, one}}));
 
-    engine.setEndAfterStop(false);
-    log.events.clear();
-    engine.speak(QStringLiteral("three"), SpeechLabel::AutoRead);
-    clock.advance(10);
-    engine.stop();
+    const UtteranceId three = engine.speak(QStringLiteral("three"));
     clock.runUntilIdle();
-    QCOMPARE(log.events, (QList<Event>{{SpeechLabel::AutoRead, SpeechStarted}}));
+    QCOMPARE(log.events.mid(before.size()), (QList<Event>{{Started, three}, {Finished, three}}));
 }
 
 void TestFakeSpeechEngine::pauseFreezesAndResumeContinues()
@@ -119,7 +135,7 @@ void TestFakeSpeechEngine::pauseFreezesAndResumeContinues()
     FakeSpeechEngine engine(clock);
     engine.create();
     EventLog log(engine);
-    engine.speak(QStringLiteral("ab"), SpeechLabel::Sentence); // 300 ms
+    engine.speak(QStringLiteral("ab")); // 300 ms
     engine.speak(QStringLiteral("c"));
     clock.advance(100);
     QVERIFY(engine.pause());
@@ -163,23 +179,69 @@ void TestFakeSpeechEngine::createPicksChineseVoice()
     QCOMPARE(engine.currentVoice(), QStringLiteral("粤语 中文 (Cantonese)"));
 }
 
-void TestFakeSpeechEngine::writesWaveFilesWhenAsked()
+void TestFakeSpeechEngine::fileJobWritesPiecesWithOffsets()
 {
     FakeClock clock;
     FakeSpeechEngine engine(clock);
     engine.create();
+    engine.setWaveSamplesPerChar(100);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("a.wav"));
-    QVERIFY(engine.speakToWave(2, QStringLiteral("abc"), path));
-    QVERIFY(!QFile::exists(path));
-    engine.setWaveSamplesPerChar(100);
-    QVERIFY(engine.speakToWave(0, QStringLiteral("abc"), path));
-    QCOMPARE(QFileInfo(path).size(), 46 + 3 * 100 * 2);
-    const FakeSpeechCall call = engine.callsOf(FakeSpeechCall::SpeakToWave).first();
-    QCOMPARE(call.value, 2);
+    const QList<SpeechFilePiece> pieces{{QStringLiteral("abc"), SpeechFilePiece::PlainText},
+                                        {QString(), SpeechFilePiece::PlainText},
+                                        {QStringLiteral("<silence msec=\"1\"/>"), SpeechFilePiece::Markup}};
+    const std::unique_ptr<SpeechFileJob> job = engine.startFileJob(pieces, path);
+    QSignalSpy written(job.get(), &SpeechFileJob::pieceWritten);
+    QSignalSpy finished(job.get(), &SpeechFileJob::finished);
+    QVERIFY(finished.isEmpty());
+    clock.runUntilIdle();
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().at(0).toBool(), true);
+    QVERIFY(job->succeeded());
+    QCOMPARE(job->pieceOffsets(), (QList<qint64>{0, 300, 300}));
+    QCOMPARE(written.size(), 3);
+    QCOMPARE(written.at(2).at(1).toLongLong(), 300);
+    QCOMPARE(QFileInfo(path).size(), SpeechWaveWriter::HeaderSize + (300 + 1900) * 2);
+    const FakeSpeechCall call = engine.callsOf(FakeSpeechCall::StartFileJob).first();
+    QCOMPARE(call.pieces, pieces);
     QCOMPARE(call.path, path);
-    engine.setWaveResult(false);
-    QVERIFY(!engine.speakToWave(0, QStringLiteral("abc"), path));
+}
+
+void TestFakeSpeechEngine::fileJobCancelAndFailureLeaveNoFile_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<bool>("ready");
+    QTest::newRow("cancelled") << true << true;
+    QTest::newRow("failing") << false << true;
+    QTest::newRow("engine not ready") << false << false;
+}
+
+void TestFakeSpeechEngine::fileJobCancelAndFailureLeaveNoFile()
+{
+    QFETCH(bool, cancel);
+    QFETCH(bool, ready);
+    FakeClock clock;
+    FakeSpeechEngine engine(clock);
+    engine.create();
+    engine.setReady(ready);
+    engine.setFileMsPerPiece(10);
+    engine.setFileJobsFail(!cancel);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.wav"));
+    const std::unique_ptr<SpeechFileJob> job = engine.startFileJob(QList<SpeechFilePiece>(5, {QStringLiteral("abc")}), path);
+    QSignalSpy finished(job.get(), &SpeechFileJob::finished);
+    clock.advance(25);
+    if (cancel) {
+        QCOMPARE(job->pieceOffsets().size(), 2);
+        QVERIFY(QFile::exists(path));
+        job->cancel();
+    }
+    clock.runUntilIdle();
+    QTRY_COMPARE(finished.size(), 1); // a refused job tells it from the event loop
+    QCOMPARE(finished.first().at(0).toBool(), false);
+    QVERIFY(!finished.first().at(1).toString().isEmpty());
+    QCOMPARE(job->errorString() == SpeechFileJob::cancelledError(), cancel);
+    QVERIFY(!QFile::exists(path));
 }
 
 QObject *createFakeSpeechEngineTest() { return new TestFakeSpeechEngine; }

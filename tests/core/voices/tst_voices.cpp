@@ -92,8 +92,8 @@ private slots:
     void refreshAfterChoiceKeepsReadingVoice();
     void applyPutsVoiceRateVolumeOnMainEngine();
     void secondEngineVoiceLeavesMainEngineAlone();
-    void recreateRule_data();
-    void recreateRule();
+    void voiceChangeKeepsQueuedSpeech_data();
+    void voiceChangeKeepsQueuedSpeech();
     void subtitlePace_data();
     void subtitlePace();
 };
@@ -314,34 +314,47 @@ void VoicesTest::secondEngineVoiceLeavesMainEngineAlone()
     QCOMPARE(f.state.subtitlePace, 1.0); // not recomputed for this voice
 }
 
-void VoicesTest::recreateRule_data()
+void VoicesTest::voiceChangeKeepsQueuedSpeech_data()
 {
-    QTest::addColumn<int>("osVersion");
     QTest::addColumn<bool>("mixed");
     QTest::addColumn<bool>("sameName");
-    QTest::addColumn<bool>("recreated");
-    QTest::newRow("new voice") << 0 << false << false << true;
-    QTest::newRow("same voice") << 0 << false << true << false;
-    QTest::newRow("same voice, mixed reading") << 0 << true << true << true;
-    QTest::newRow("version 10, new voice") << 10 << false << false << false;
-    QTest::newRow("version 10, mixed reading") << 10 << true << false << false;
+    QTest::newRow("new voice") << false << false;
+    QTest::newRow("same voice") << false << true;
+    QTest::newRow("new voice, mixed reading") << true << false;
+    QTest::newRow("same voice, mixed reading") << true << true;
 }
 
-void VoicesTest::recreateRule()
+void VoicesTest::voiceChangeKeepsQueuedSpeech()
 {
-    QFETCH(int, osVersion);
     QFETCH(bool, mixed);
     QFETCH(bool, sameName);
-    QFETCH(bool, recreated);
     Fixture f;
     f.panel.refreshVoices();
-    f.voice.setOsVersionCode(osVersion);
     f.settings.setInMemory(QStringLiteral("开启中英文混读"), mixed ? QStringLiteral("真") : QStringLiteral("假"));
-    f.state.foregroundVoiceName = sameName ? ThreeVoices.at(0) : QString();
+    f.settings.setInMemory(QStringLiteral("音库"), QStringLiteral("2"));
+    f.settings.setInMemory(QStringLiteral("语速"), QStringLiteral("3"));
+    f.settings.setInMemory(QStringLiteral("音量"), QStringLiteral("40"));
+    f.state.foregroundVoiceName = sameName ? ThreeVoices.at(2) : ThreeVoices.at(0);
+    QSignalSpy finished(&f.main, &SpeechEngine::utteranceFinished);
+    const UtteranceId sounding = f.main.speak(QStringLiteral("一。"));
+    const UtteranceId queued = f.main.speak(QStringLiteral("二。"));
+    f.clock.advance(10);
+    QCOMPARE(f.main.soundingUtterance(), sounding);
+    f.main.clearCalls();
+
     f.voice.apply();
-    QCOMPARE(f.main.callsOf(FakeSpeechCall::Create).size(), recreated ? 1 : 0);
-    QCOMPARE(f.main.currentVoice(), ThreeVoices.at(0));
-    QVERIFY(f.main.isReady());
+    QCOMPARE(f.main.currentVoice(), ThreeVoices.at(2));
+    QCOMPARE(f.main.rate(), 3);
+    QCOMPARE(f.main.volume(), 40);
+    for (FakeSpeechCall::Kind dropping : {FakeSpeechCall::Create, FakeSpeechCall::Destroy, FakeSpeechCall::Stop})
+        QVERIFY(f.main.callsOf(dropping).isEmpty());
+    // Both utterances are still there and end as they would have.
+    QCOMPARE(f.main.soundingUtterance(), sounding);
+    QCOMPARE(f.main.queuedCount(), 1);
+    f.clock.runUntilIdle();
+    QCOMPARE(finished.size(), 2);
+    QCOMPARE(finished.at(0).at(0).value<UtteranceId>(), sounding);
+    QCOMPARE(finished.at(1).at(0).value<UtteranceId>(), queued);
 }
 
 void VoicesTest::subtitlePace_data()

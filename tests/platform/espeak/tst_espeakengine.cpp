@@ -1,22 +1,25 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/espeak/EspeakSpeech.h"
 
+#include "core/reading/speech/SpeechWaveWriter.h"
+
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QPair>
 #include <QProcess>
+#include <QSet>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
-#include <thread>
 
 using namespace vellora;
 
 namespace {
-
-using Event = QPair<SpeechLabel, int>;
 
 const QString Mandarin = QStringLiteral("Chinese Mandarin 中文普通话");
 const QString American = QStringLiteral("English - America");
@@ -69,33 +72,66 @@ Wave readWave(const QString &path)
     return wave;
 }
 
+enum EventKind { Started, Finished };
+using Event = QPair<EventKind, UtteranceId>;
+
+struct Word {
+    UtteranceId id;
+    int position;
+    int length;
+    qint64 sample;
+    qint64 arrivedAtFrame; // mixer frames played when it was delivered
+};
+
 // The two engines on an output that nobody plays: the test pulls the sound by
 // hand, so time passes only as fast as the test says.
 struct Rig {
     AudioMixer mixer;
     EspeakSpeech speech{mixer};
     QList<Event> events;
+    QList<Word> words;
+    QHash<UtteranceId, qint64> startedAtFrame;
+    qint64 framesPlayed = 0;
     QTemporaryDir dir;
 
     Rig()
     {
         for (EspeakSpeechEngine *engine : {&speech.mainEngine(), &speech.secondEngine()}) {
             engine->create();
-            QObject::connect(engine, &SpeechEngine::notified,
-                             [this](SpeechLabel label, int id) { events.append({label, id}); });
+            QObject::connect(engine, &SpeechEngine::utteranceStarted, [this](UtteranceId id) {
+                events.append({Started, id});
+                startedAtFrame.insert(id, framesPlayed);
+            });
+            QObject::connect(engine, &SpeechEngine::utteranceFinished, [this](UtteranceId id) { events.append({Finished, id}); });
+            QObject::connect(engine, &SpeechEngine::wordReached, [this](UtteranceId id, int position, int length, qint64 sample) {
+                words.append({id, position, length, sample, framesPlayed});
+            });
         }
     }
     EspeakSpeechEngine &main() { return speech.mainEngine(); }
 
-    // Plays ms of sound and delivers the events it raised; returns the peak level.
-    float play(int ms)
+    // Returns once everything spoken so far has been synthesized: live speech goes
+    // before background work, so an empty file job is done only after it.
+    bool waitForSynthesis()
+    {
+        return startFile({}, QStringLiteral("barrier.wav"))->waitForFinished();
+    }
+    // Plays ms of sound without delivering what it raised; returns the peak level.
+    float render(int ms)
     {
         std::vector<float> buffer(size_t(44100 * ms / 1000) * 2);
         mixer.render(buffer.data(), int(buffer.size() / 2));
-        QCoreApplication::processEvents();
+        framesPlayed += qint64(buffer.size() / 2);
         float peak = 0;
         for (float f : buffer)
             peak = std::max(peak, std::abs(f));
+        return peak;
+    }
+    // Plays ms of sound and delivers the events it raised; returns the peak level.
+    float play(int ms)
+    {
+        const float peak = render(ms);
+        QCoreApplication::processEvents();
         return peak;
     }
     // Plays in 10 ms steps until done() holds (synthesis runs on its own thread).
@@ -111,13 +147,20 @@ struct Rig {
         }
         return true;
     }
+    std::unique_ptr<SpeechFileJob> startFile(const QList<SpeechFilePiece> &pieces, const QString &name = QStringLiteral("t.wav"),
+                                             EspeakSpeechEngine *engine = nullptr)
+    {
+        const QString path = dir.filePath(name);
+        QFile::remove(path);
+        return (engine ? engine : &main())->startFileJob(pieces, path);
+    }
     Wave wave(int kind, const QString &text, EspeakSpeechEngine *engine = nullptr)
     {
-        const QString path = dir.filePath(QStringLiteral("t.wav"));
-        QFile::remove(path);
-        if (!(engine ? engine : &main())->speakToWave(kind, text, path))
+        const std::unique_ptr<SpeechFileJob> job =
+            startFile({{text, kind == 2 ? SpeechFilePiece::Markup : SpeechFilePiece::PlainText}}, QStringLiteral("t.wav"), engine);
+        if (!job->waitForFinished())
             return {};
-        return readWave(path);
+        return readWave(job->path());
     }
 };
 
@@ -136,9 +179,16 @@ private slots:
     void volumeScalesSamples();
     void rateChangesDurationMonotonically();
     void outOfRangeValuesAreIgnored();
-    void startAndEndPerSpeakInOrderToTheBoundLabel();
+    void eachSpeakHasItsOwnIdAndEvents();
     void stopPurgesWithinTwentyMilliseconds();
+    void nothingOfPurgedSpeechArrives_data();
+    void nothingOfPurgedSpeechArrives();
+    void wordsArriveInOrderAsTheyArePlayed_data();
+    void wordsArriveInOrderAsTheyArePlayed();
     void pauseHoldsQueuedSpeechUntilResume();
+    void fileJobReportsWherePiecesStart();
+    void fileJobCanBeCancelled();
+    void liveSpeechStartsWhileALongFileJobRuns();
     void twoEnginesWorkAtOnce();
     void notReadyEngineDoesNothing();
     void recreateWhileSpeakingDropsTheOldSpeech();
@@ -178,8 +228,12 @@ void TestEspeakEngine::writesWaveFiles()
     QFETCH(QString, text);
     Rig rig;
     QVERIFY(rig.main().selectVoice(voice));
-    const QString path = rig.dir.filePath(QStringLiteral("out.wav"));
-    QVERIFY(rig.main().speakToWave(0, text, path));
+    const std::unique_ptr<SpeechFileJob> job = rig.startFile({{text, SpeechFilePiece::PlainText}}, QStringLiteral("out.wav"));
+    QSignalSpy finished(job.get(), &SpeechFileJob::finished);
+    QVERIFY(job->waitForFinished());
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(job->pieceOffsets(), QList<qint64>{0});
+    const QString path = job->path();
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -307,27 +361,31 @@ void TestEspeakEngine::outOfRangeValuesAreIgnored()
     QCOMPARE(rig.speech.secondEngine().rate(), 0);
 }
 
-void TestEspeakEngine::startAndEndPerSpeakInOrderToTheBoundLabel()
+void TestEspeakEngine::eachSpeakHasItsOwnIdAndEvents()
 {
     Rig rig;
-    QVERIFY(rig.main().speak(QStringLiteral("一"), SpeechLabel::Sentence));
-    QVERIFY(rig.main().speak(QString(), SpeechLabel::Notice));
-    QVERIFY(rig.main().speak(QStringLiteral("two"))); // keeps Notice
-    QVERIFY(rig.main().speak(QString(), SpeechLabel::MixedPiece));
+    const QList<UtteranceId> ids{rig.main().speak(QStringLiteral("一")), rig.main().speak(QString()),
+                                rig.main().speak(QStringLiteral("two")), rig.main().speak(QString())};
+    QCOMPARE(QSet<UtteranceId>(ids.begin(), ids.end()).size(), 4);
+    QVERIFY(!ids.contains(NoUtterance));
     QVERIFY(rig.events.isEmpty()); // nothing inside speak()
     QVERIFY(rig.playUntil([&] { return rig.events.size() >= 8; }));
     rig.play(200);
-    const QList<Event> expected{{SpeechLabel::Sentence, SpeechStarted},   {SpeechLabel::Sentence, SpeechEnded},
-                                {SpeechLabel::Notice, SpeechStarted},     {SpeechLabel::Notice, SpeechEnded},
-                                {SpeechLabel::Notice, SpeechStarted},     {SpeechLabel::Notice, SpeechEnded},
-                                {SpeechLabel::MixedPiece, SpeechStarted}, {SpeechLabel::MixedPiece, SpeechEnded}};
+    QList<Event> expected;
+    for (UtteranceId id : ids)
+        expected << Event(Started, id) << Event(Finished, id);
     QCOMPARE(rig.events, expected);
+    // The other engine counts its own utterances.
+    const UtteranceId other = rig.speech.secondEngine().speak(QStringLiteral("好"));
+    QVERIFY(other != NoUtterance);
+    QVERIFY(rig.playUntil([&] { return rig.events.size() == 10; }));
+    QCOMPARE(rig.events.mid(8), (QList<Event>{{Started, other}, {Finished, other}}));
 }
 
 void TestEspeakEngine::stopPurgesWithinTwentyMilliseconds()
 {
     Rig rig;
-    rig.main().speak(ChineseSentence + ChineseSentence + ChineseSentence, SpeechLabel::Sentence);
+    const UtteranceId first = rig.main().speak(ChineseSentence + ChineseSentence + ChineseSentence);
     rig.main().speak(ChineseSentence);
     QVERIFY(rig.playUntil([&] { return !rig.events.isEmpty(); }));
     QVERIFY(rig.playUntil([&] { return rig.play(10) > 0.01f; })); // speaking
@@ -335,28 +393,208 @@ void TestEspeakEngine::stopPurgesWithinTwentyMilliseconds()
     QCOMPARE(rig.main().pendingUtterances(), 0);
     QCOMPARE(rig.play(20), 0.0f); // the next 20 ms are already silent
     rig.play(2000);
-    QCOMPARE(rig.events, (QList<Event>{{SpeechLabel::Sentence, SpeechStarted}})); // nothing more of purged speech
+    QCOMPARE(rig.events, (QList<Event>{{Started, first}})); // nothing more of purged speech
 
-    rig.main().speak(QStringLiteral("好"), SpeechLabel::Notice);
+    const UtteranceId next = rig.main().speak(QStringLiteral("好"));
+    QVERIFY(next > first);
     QVERIFY(rig.playUntil([&] { return rig.events.size() == 3; }));
-    QCOMPARE(rig.events.mid(1), (QList<Event>{{SpeechLabel::Notice, SpeechStarted}, {SpeechLabel::Notice, SpeechEnded}}));
+    QCOMPARE(rig.events.mid(1), (QList<Event>{{Started, next}, {Finished, next}}));
+}
+
+void TestEspeakEngine::nothingOfPurgedSpeechArrives_data()
+{
+    // When the stop comes: before the sound began, or while it plays with its start,
+    // finish and words already recorded by the audio thread but not yet delivered.
+    QTest::addColumn<bool>("started");
+    QTest::addColumn<bool>("delivered");
+    QTest::newRow("before it started") << false << false;
+    QTest::newRow("between start and finish") << true << true;
+    QTest::newRow("with its events still on the way") << true << false;
+}
+
+void TestEspeakEngine::nothingOfPurgedSpeechArrives()
+{
+    QFETCH(bool, started);
+    QFETCH(bool, delivered);
+    Rig rig;
+    QVERIFY(rig.main().selectVoice(American));
+    const UtteranceId shortOne = rig.main().speak(QStringLiteral("Hi."));
+    const UtteranceId longOne = rig.main().speak(EnglishSentence.repeated(5));
+    QVERIFY(rig.waitForSynthesis());
+    if (started) {
+        // The short one played out and the long one sounding, nothing delivered yet.
+        for (int step = 0; step < 1000 && rig.main().pendingUtterances() > 1; ++step)
+            rig.render(10);
+        QCOMPARE(rig.main().pendingUtterances(), 1);
+        for (int step = 0; step < 100 && rig.render(10) <= 0.01f; ++step) {
+        }
+        QVERIFY(rig.events.isEmpty());
+        if (delivered)
+            QCoreApplication::processEvents();
+    }
+    const QList<Event> before = rig.events;
+    if (delivered)
+        QCOMPARE(before, (QList<Event>{{Started, shortOne}, {Finished, shortOne}, {Started, longOne}}));
+    const qsizetype wordsBefore = rig.words.size();
+    QVERIFY(rig.main().stop());
+    rig.play(3000);
+    QCOMPARE(rig.events, before);
+    QCOMPARE(rig.words.size(), wordsBefore);
+
+    const UtteranceId after = rig.main().speak(QStringLiteral("Yes."));
+    QVERIFY(rig.playUntil([&] { return rig.events.contains(Event(Finished, after)); }));
+    QCOMPARE(rig.events.mid(before.size()), (QList<Event>{{Started, after}, {Finished, after}}));
+}
+
+void TestEspeakEngine::wordsArriveInOrderAsTheyArePlayed_data()
+{
+    QTest::addColumn<QString>("voice");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("expectedWords");
+    QTest::newRow("english") << American << QStringLiteral("Hello, big world.")
+                             << QStringList{"Hello", "big", "world"};
+    QTest::newRow("chinese") << Mandarin << QStringLiteral("你好，天气。") << QStringList{"你", "好", "天", "气"};
+    // English runs of a Chinese voice are spoken apart and still placed in the whole text.
+    QTest::newRow("mixed") << Mandarin << QStringLiteral("你好big dog。") << QStringList{"你", "好", "big", "dog"};
+}
+
+void TestEspeakEngine::wordsArriveInOrderAsTheyArePlayed()
+{
+    QFETCH(QString, voice);
+    QFETCH(QString, text);
+    QFETCH(QStringList, expectedWords);
+    Rig rig;
+    QVERIFY(rig.main().selectVoice(voice));
+    const UtteranceId id = rig.main().speak(text);
+    QVERIFY(rig.waitForSynthesis()); // so that playing never waits for samples
+    QVERIFY(rig.playUntil([&] { return rig.events.contains(Event(Finished, id)); }));
+    QStringList spoken;
+    qint64 previous = -1;
+    const qint64 start = rig.startedAtFrame.value(id);
+    for (const Word &word : rig.words) {
+        QCOMPARE(word.id, id);
+        spoken << text.mid(word.position, word.length);
+        QVERIFY2(word.sample > previous, qPrintable(QString::number(word.sample)));
+        previous = word.sample;
+        // Delivered after the 10 ms step (441 mixer frames) that plays its first sample,
+        // two mixer frames a sample; the start itself is known to within a step.
+        const qint64 due = start + 2 * word.sample;
+        QVERIFY2(word.arrivedAtFrame > due - 441 && word.arrivedAtFrame <= due + 441,
+                 qPrintable(QStringLiteral("due at %1, arrived at %2").arg(due).arg(word.arrivedAtFrame)));
+    }
+    QCOMPARE(spoken, expectedWords);
+    QVERIFY(rig.words.first().sample < 2205); // the first word starts the sound
 }
 
 void TestEspeakEngine::pauseHoldsQueuedSpeechUntilResume()
 {
     Rig rig;
-    rig.main().speak(QStringLiteral("一二三"), SpeechLabel::Sentence);
-    rig.main().speak(QStringLiteral("四"), SpeechLabel::SingleSentence);
+    rig.main().speak(QStringLiteral("一二三"));
+    const UtteranceId fourth = rig.main().speak(QStringLiteral("四"));
     QVERIFY(rig.playUntil([&] { return !rig.events.isEmpty(); }));
     QVERIFY(rig.main().pause());
     QCOMPARE(rig.play(5000), 0.0f);
-    rig.main().speak(QStringLiteral("五"));
+    const UtteranceId fifth = rig.main().speak(QStringLiteral("五"));
     QCOMPARE(rig.play(5000), 0.0f);
     QCOMPARE(rig.events.size(), 1);
     QCOMPARE(rig.main().pendingUtterances(), 3);
     QVERIFY(rig.main().resume());
     QVERIFY(rig.playUntil([&] { return rig.events.size() == 6; }));
-    QCOMPARE(rig.events.last(), Event(SpeechLabel::SingleSentence, SpeechEnded));
+    QCOMPARE(rig.events.mid(3), (QList<Event>{{Finished, fourth}, {Started, fifth}, {Finished, fifth}}));
+}
+
+void TestEspeakEngine::fileJobReportsWherePiecesStart()
+{
+    Rig rig;
+    // Silences of known length around the words put the piece boundaries where
+    // they can be checked in the samples.
+    const QList<SpeechFilePiece> pieces{{QStringLiteral("<silence msec=\"100\"/>"), SpeechFilePiece::Markup},
+                                        {ChineseSentence, SpeechFilePiece::PlainText},
+                                        {QStringLiteral("<silence msec=\"50\"/>"), SpeechFilePiece::Markup},
+                                        {EnglishSentence, SpeechFilePiece::PlainText},
+                                        {QString(), SpeechFilePiece::PlainText}};
+    const std::unique_ptr<SpeechFileJob> job = rig.startFile(pieces, QStringLiteral("pieces.wav"));
+    QSignalSpy written(job.get(), &SpeechFileJob::pieceWritten);
+    QSignalSpy progress(job.get(), &SpeechFileJob::progress);
+    QSignalSpy finished(job.get(), &SpeechFileJob::finished);
+    QVERIFY(job->waitForFinished());
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(written.size(), 5);
+    QCOMPARE(progress.last(), (QList<QVariant>{5, 5}));
+    const QList<qint64> offsets = job->pieceOffsets();
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(written.at(i), (QList<QVariant>{i, offsets.at(i)}));
+
+    const Wave wave = readWave(job->path());
+    QCOMPARE(wave.header, SpeechWaveWriter::header(quint32(wave.samples.size() * 2)));
+    const auto zeros = [&](qint64 from, qint64 to) {
+        return std::all_of(wave.samples.begin() + from, wave.samples.begin() + to, [](qint16 s) { return s == 0; });
+    };
+    QCOMPARE(offsets.at(0), 0);
+    QCOMPARE(offsets.at(1), 2205);
+    QVERIFY(zeros(0, 2205));
+    QCOMPARE(offsets.at(3) - offsets.at(2), 1102);
+    QVERIFY(zeros(offsets.at(2), offsets.at(3)));
+    QCOMPARE(offsets.at(4), qint64(wave.samples.size())); // the empty last piece adds nothing
+    // Each text piece begins with the very samples the same text begins with when
+    // written alone (espeak-ng's first sounds of a text never vary, what follows
+    // does a little), and is about as long.
+    for (const auto &[index, text] : {std::pair{1, ChineseSentence}, std::pair{3, EnglishSentence}}) {
+        const Wave alone = rig.wave(0, text);
+        const auto sound = std::find_if(alone.samples.begin(), alone.samples.end(), [](qint16 v) { return v != 0; });
+        const qint64 silence = sound - alone.samples.begin();
+        QVERIFY(silence + 32 < qint64(alone.samples.size()));
+        QVERIFY2(std::equal(sound, sound + 32, wave.samples.begin() + offsets.at(index) + silence), qPrintable(text));
+        const double length = double(offsets.at(index + 1) - offsets.at(index));
+        QVERIFY2(std::abs(length - double(alone.samples.size())) < 0.15 * alone.samples.size(),
+                 qPrintable(QStringLiteral("%1 vs %2").arg(length).arg(alone.samples.size())));
+    }
+}
+
+void TestEspeakEngine::fileJobCanBeCancelled()
+{
+    Rig rig;
+    const std::unique_ptr<SpeechFileJob> job =
+        rig.startFile(QList<SpeechFilePiece>(200, {ChineseSentence, SpeechFilePiece::PlainText}), QStringLiteral("long.wav"));
+    QSignalSpy finished(job.get(), &SpeechFileJob::finished);
+    QSignalSpy written(job.get(), &SpeechFileJob::pieceWritten);
+    QVERIFY(written.wait(10000));
+    QVERIFY(QFile::exists(job->path()));
+    job->cancel();
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(finished.first(), (QList<QVariant>{false, SpeechFileJob::cancelledError()}));
+    QVERIFY(written.size() < 200);
+    QVERIFY(!QFile::exists(job->path()));
+    const qsizetype pieces = written.size();
+    QTest::qWait(0); // anything still on its way
+    QCOMPARE(written.size(), pieces);
+    QCOMPARE(finished.size(), 1);
+}
+
+void TestEspeakEngine::liveSpeechStartsWhileALongFileJobRuns()
+{
+    Rig rig;
+    constexpr int Pieces = 60;
+    const std::unique_ptr<SpeechFileJob> job = rig.startFile(
+        QList<SpeechFilePiece>(Pieces, {ChineseSentence, SpeechFilePiece::PlainText}), QStringLiteral("long.wav"));
+    QSignalSpy written(job.get(), &SpeechFileJob::pieceWritten);
+    QVERIFY(written.wait(10000)); // the job is under way
+    QStringList order;
+    qsizetype writtenWhenStarted = -1;
+    connect(job.get(), &SpeechFileJob::finished, this, [&] { order << QStringLiteral("file done"); });
+    connect(&rig.main(), &SpeechEngine::utteranceStarted, this, [&] {
+        order << QStringLiteral("speech started");
+        writtenWhenStarted = written.size();
+    });
+    const qsizetype writtenWhenSpoken = written.size();
+    rig.main().speak(QStringLiteral("好"));
+    QVERIFY(rig.playUntil([&] { return writtenWhenStarted >= 0 || job->isFinished(); }));
+    QCOMPARE(order, QStringList{QStringLiteral("speech started")});
+    // Far from waiting for the rest of the file: a few pieces at most went first.
+    QVERIFY2(writtenWhenStarted - writtenWhenSpoken < Pieces / 3,
+             qPrintable(QStringLiteral("%1 pieces written before the speech started").arg(writtenWhenStarted - writtenWhenSpoken)));
+    job->cancel();
+    QTRY_VERIFY(job->isFinished());
 }
 
 void TestEspeakEngine::twoEnginesWorkAtOnce()
@@ -365,25 +603,29 @@ void TestEspeakEngine::twoEnginesWorkAtOnce()
     EspeakSpeechEngine &second = rig.speech.secondEngine();
     QVERIFY(second.selectVoice(American));
     second.setRate(5);
-    // A worker writes files with the second engine while the first one speaks.
-    std::atomic<int> written{0};
-    std::thread worker([&] {
-        for (int i = 0; i < 5; ++i)
-            if (second.speakToWave(0, EnglishSentence, rig.dir.filePath(QStringLiteral("w%1.wav").arg(i))))
-                ++written;
-    });
+    // Files of the second engine are written while both engines speak.
+    std::vector<std::unique_ptr<SpeechFileJob>> jobs;
     for (int i = 0; i < 5; ++i) {
-        rig.main().speak(QStringLiteral("你好"), SpeechLabel::Sentence);
-        second.speak(QStringLiteral("Hi"), SpeechLabel::AutoRead);
+        jobs.push_back(rig.startFile({{EnglishSentence, SpeechFilePiece::PlainText}}, QStringLiteral("w%1.wav").arg(i), &second));
+        rig.main().speak(QStringLiteral("你好"));
+        second.speak(QStringLiteral("Hi"));
     }
-    worker.join();
-    QCOMPARE(written.load(), 5);
     QVERIFY(rig.playUntil([&] { return rig.events.size() == 20; }));
-    QCOMPARE(rig.events.count({SpeechLabel::AutoRead, SpeechEnded}), 5);
-    QCOMPARE(rig.events.count({SpeechLabel::Sentence, SpeechEnded}), 5);
-    const Wave first = readWave(rig.dir.filePath(QStringLiteral("w0.wav")));
-    const Wave last = readWave(rig.dir.filePath(QStringLiteral("w4.wav")));
-    QVERIFY2(first.rms() > 300 && similar(last, first), qPrintable(lengths(last, first)));
+    for (const auto &job : jobs)
+        QVERIFY(job->waitForFinished());
+    QCOMPARE(rig.events.count({Finished, 5}), 2); // the fifth utterance of each engine
+    // Neither voice nor rate leaked between the engines. espeak-ng times the same
+    // text a few per cent differently after different texts, hence the tolerance.
+    const Wave first = readWave(jobs.front()->path());
+    QVERIFY(first.rms() > 300);
+    for (const auto &job : jobs) {
+        const Wave other = readWave(job->path());
+        QVERIFY2(similar(other, first, 0.15), qPrintable(lengths(other, first)));
+    }
+    const Wave normalRate = rig.wave(0, EnglishSentence, &second);
+    QVERIFY(second.setRate(0));
+    const Wave slower = rig.wave(0, EnglishSentence, &second);
+    QVERIFY2(slower.samples.size() > 1.3 * normalRate.samples.size(), qPrintable(lengths(slower, normalRate)));
 }
 
 void TestEspeakEngine::notReadyEngineDoesNothing()
@@ -391,8 +633,11 @@ void TestEspeakEngine::notReadyEngineDoesNothing()
     Rig rig;
     rig.main().destroy();
     QVERIFY(!rig.main().isReady());
-    QVERIFY(!rig.main().speak(QStringLiteral("x"), SpeechLabel::Sentence));
-    QVERIFY(!rig.main().speakToWave(0, QStringLiteral("x"), rig.dir.filePath(QStringLiteral("x.wav"))));
+    QCOMPARE(rig.main().speak(QStringLiteral("x")), NoUtterance);
+    const std::unique_ptr<SpeechFileJob> job = rig.startFile({{QStringLiteral("x"), SpeechFilePiece::PlainText}});
+    QVERIFY(!job->waitForFinished());
+    QVERIFY(!job->errorString().isEmpty());
+    QVERIFY(!QFile::exists(job->path()));
     QVERIFY(!rig.main().setRate(1));
     QVERIFY(!rig.main().stop());
     QVERIFY(rig.main().listVoices().isEmpty());
@@ -405,45 +650,51 @@ void TestEspeakEngine::recreateWhileSpeakingDropsTheOldSpeech()
     Rig rig;
     QVERIFY(rig.main().selectVoice(American));
     rig.main().setRate(5);
-    rig.main().speak(ChineseSentence.repeated(20), SpeechLabel::Sentence);
+    const UtteranceId old = rig.main().speak(ChineseSentence.repeated(20));
     rig.main().speak(ChineseSentence);
     QVERIFY(rig.playUntil([&] { return rig.play(10) > 0.01f; })); // speaking
     QVERIFY(rig.main().recreate());
     QCOMPARE(rig.main().pendingUtterances(), 0);
     QCOMPARE(rig.play(20), 0.0f);
     rig.play(2000);
-    QCOMPARE(rig.events, (QList<Event>{{SpeechLabel::Sentence, SpeechStarted}}));
+    QCOMPARE(rig.events, (QList<Event>{{Started, old}}));
     // A new voice object: the first Chinese voice, normal rate, and it speaks at once.
     QCOMPARE(rig.main().currentVoice(), Mandarin);
     QCOMPARE(rig.main().rate(), 0);
-    rig.main().speak(QStringLiteral("好"), SpeechLabel::Notice);
+    const UtteranceId fresh = rig.main().speak(QStringLiteral("好"));
     QVERIFY(rig.playUntil([&] { return rig.events.size() == 3; }));
-    QCOMPARE(rig.events.last(), Event(SpeechLabel::Notice, SpeechEnded));
+    QCOMPARE(rig.events.last(), Event(Finished, fresh));
 }
 
 void TestEspeakEngine::quittingWhileSpeakingEndsPromptly()
 {
-    // Ending the program in the middle of speech must neither crash nor wait for the
-    // queued speech: a hang here is caught by the test's time limit.
+    // Ending the program in the middle of speech and of a file must neither crash
+    // nor wait for the queued work: a hang here is caught by the test's time limit.
+    QTemporaryDir dir;
     AudioMixer mixer;
     mixer.start(); // a real output (dummy in tests) keeps pulling sound while we go
     auto speech = std::make_unique<EspeakSpeech>(mixer);
     QVERIFY(speech->mainEngine().create());
     QVERIFY(speech->secondEngine().create());
     bool sounding = false;
-    connect(&speech->mainEngine(), &SpeechEngine::notified, this, [&](SpeechLabel, int id) {
-        sounding = sounding || id == SpeechStarted;
-    });
+    connect(&speech->mainEngine(), &SpeechEngine::utteranceStarted, this, [&] { sounding = true; });
     for (int i = 0; i < 50; ++i) {
-        speech->mainEngine().speak(ChineseSentence.repeated(40), SpeechLabel::Sentence);
-        speech->secondEngine().speak(EnglishSentence.repeated(40), SpeechLabel::AutoRead);
+        speech->mainEngine().speak(ChineseSentence.repeated(40));
+        speech->secondEngine().speak(EnglishSentence.repeated(40));
     }
+    const std::unique_ptr<SpeechFileJob> job = speech->secondEngine().startFileJob(
+        QList<SpeechFilePiece>(2000, {EnglishSentence, SpeechFilePiece::PlainText}), dir.filePath(QStringLiteral("f.wav")));
+    QSignalSpy finished(job.get(), &SpeechFileJob::finished);
     QTRY_VERIFY_WITH_TIMEOUT(sounding, 10000);
     QCOMPARE(speech->mainEngine().pendingUtterances(), 50);
     speech.reset(); // the engines and their synthesis thread go while the mixer still plays
     std::vector<float> buffer(2 * 441);
     mixer.render(buffer.data(), 441);
     QCOMPARE(*std::max_element(buffer.begin(), buffer.end()), 0.0f);
+    // The file job was given up and its partial file removed.
+    QVERIFY(finished.wait(5000));
+    QCOMPARE(finished.first().at(0).toBool(), false);
+    QVERIFY(!QFile::exists(job->path()));
 }
 
 void TestEspeakEngine::dummyDevicePlaysInRealTime()
@@ -454,12 +705,13 @@ void TestEspeakEngine::dummyDevicePlaysInRealTime()
     EspeakSpeechEngine &engine = speech.mainEngine();
     QVERIFY(engine.create());
     QList<Event> events;
-    connect(&engine, &SpeechEngine::notified, this, [&](SpeechLabel label, int id) { events.append({label, id}); });
+    connect(&engine, &SpeechEngine::utteranceStarted, this, [&](UtteranceId id) { events.append({Started, id}); });
+    connect(&engine, &SpeechEngine::utteranceFinished, this, [&](UtteranceId id) { events.append({Finished, id}); });
     QElapsedTimer timer;
     timer.start();
-    engine.speak(QStringLiteral("好"), SpeechLabel::AutoRead);
+    const UtteranceId id = engine.speak(QStringLiteral("好"));
     QTRY_COMPARE_WITH_TIMEOUT(events.size(), 2, 10000);
-    QCOMPARE(events.last(), Event(SpeechLabel::AutoRead, SpeechEnded));
+    QCOMPARE(events, (QList<Event>{{Started, id}, {Finished, id}}));
     QVERIFY(timer.elapsed() >= 150); // the sound took its time to play
 }
 

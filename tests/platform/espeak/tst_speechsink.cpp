@@ -77,29 +77,41 @@ void TestSpeechSink::playedSpeechIsRecordedFromTheSink()
     EspeakSpeech speech(mixer);
     EspeakSpeechEngine &engine = speech.mainEngine();
     QVERIFY(engine.create());
-    const QString text = QStringLiteral("你好，今天天气很好。Hello, world.");
+    // Short, but with both a Chinese and an English voice in it.
+    const QString text = QStringLiteral("你好。Hello.");
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("ref.wav"));
-    QVERIFY(engine.speakToWave(0, text, path));
+    const std::unique_ptr<SpeechFileJob> job =
+        engine.startFileJob({{text, SpeechFilePiece::PlainText}}, dir.filePath(QStringLiteral("ref.wav")));
+    QVERIFY(job->waitForFinished());
+    QFile file(job->path());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
 
+    QVERIFY(recorder.waitForReadyRead(10000)); // recording: the sink's silence comes in
+    QByteArray recorded;
+    const auto recordedBytes = [&] {
+        recorded += recorder.readAllStandardOutput();
+        return recorded.size();
+    };
     bool ended = false;
-    connect(&engine, &SpeechEngine::notified, this, [&](SpeechLabel, int id) { ended = ended || id == SpeechEnded; });
-    QTest::qWait(300);
-    engine.speak(text, SpeechLabel::Sentence);
+    const qsizetype spokenAt = recordedBytes();
+    const UtteranceId id = engine.speak(text);
+    connect(&engine, &SpeechEngine::utteranceFinished, this, [&](UtteranceId finished) { ended = ended || finished == id; });
     QTRY_VERIFY_WITH_TIMEOUT(ended, 20000);
-    QTest::qWait(1500); // the recorder's own buffering
+    // Recorded far enough to hold the whole utterance, allowing a quarter of a
+    // second for the way through the sound server.
+    const qsizetype enough = spokenAt + (written.size() - 46) + 11025;
+    QTRY_VERIFY_WITH_TIMEOUT(recordedBytes() >= enough, 10000);
     recorder.terminate();
     QVERIFY(recorder.waitForFinished(5000));
-    const QByteArray recorded = recorder.readAllStandardOutput();
+    recordedBytes();
 
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
     const std::vector<double> played = envelope(recorded, 0);
-    const std::vector<double> written = envelope(file.readAll(), 46);
-    QVERIFY2(played.size() > written.size(), qPrintable(QStringLiteral("recorded %1 ms").arg(played.size() * 10)));
+    const std::vector<double> reference = envelope(written, 46);
+    QVERIFY2(played.size() > reference.size(), qPrintable(QStringLiteral("recorded %1 ms").arg(played.size() * 10)));
     double best = 0;
-    for (size_t lag = 0; lag + written.size() / 2 < played.size(); ++lag)
-        best = std::max(best, correlation(played, lag, written));
+    for (size_t lag = 0; lag + reference.size() / 2 < played.size(); ++lag)
+        best = std::max(best, correlation(played, lag, reference));
     QVERIFY2(best > 0.8, qPrintable(QString::number(best)));
 }
 

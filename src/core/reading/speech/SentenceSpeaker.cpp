@@ -8,29 +8,16 @@ namespace {
 
 const VoiceApplier NoVoiceApplier;
 
-SpeechLabel labelOf(SpeechPurpose purpose)
-{
-    switch (purpose) {
-    case SpeechPurpose::Sentence: return SpeechLabel::Sentence;
-    case SpeechPurpose::SingleSentence: return SpeechLabel::SingleSentence;
-    case SpeechPurpose::Notice: return SpeechLabel::Notice;
-    }
-    return SpeechLabel::Sentence;
-}
-
-bool isReadingLabel(SpeechLabel label)
-{
-    return label == SpeechLabel::Sentence || label == SpeechLabel::SingleSentence;
-}
+constexpr SpeechPurpose AllPurposes[] = {SpeechPurpose::Sentence, SpeechPurpose::SingleSentence, SpeechPurpose::Notice};
 
 } // namespace
 
 SentenceSpeaker::SentenceSpeaker(SpeechEngine &mainEngine, SpeechEngine &secondEngine, QObject *parent)
     : QObject(parent), m_main(mainEngine), m_second(secondEngine), m_voice(&NoVoiceApplier)
 {
-    connect(&m_main, &SpeechEngine::notified, this, &SentenceSpeaker::onNotified);
+    connect(&m_main, &SpeechEngine::utteranceFinished, this, [this](UtteranceId id) { onFinished(m_main, id); });
     if (&m_second != &m_main)
-        connect(&m_second, &SpeechEngine::notified, this, &SentenceSpeaker::onNotified);
+        connect(&m_second, &SpeechEngine::utteranceFinished, this, [this](UtteranceId id) { onFinished(m_second, id); });
 }
 
 QString SentenceSpeaker::voiceName() const
@@ -40,7 +27,6 @@ QString SentenceSpeaker::voiceName() const
 
 bool SentenceSpeaker::speak(const QString &text, SpeechPurpose purpose)
 {
-    const SpeechLabel label = labelOf(purpose);
     const QString voice = voiceName();
     QString spoken = text;
     if (voice == QLatin1String(TraditionalVoice))
@@ -49,11 +35,16 @@ bool SentenceSpeaker::speak(const QString &text, SpeechPurpose purpose)
     spoken.remove(QLatin1Char('\n'));
     spoken.remove(QChar(0x2029)); // a paragraph separator is the editor's own line break
 
-    if (isReadingLabel(label))
-        m_awaitingStart = true;
-    if (voice == QLatin1String(SecondEngineVoice))
-        return m_second.speak(spoken + QLatin1Char(' '), label);
-    return m_main.speak(spoken, label);
+    const bool onSecond = voice == QLatin1String(SecondEngineVoice);
+    if (onSecond)
+        spoken += QLatin1Char(' ');
+    SpeechEngine &engine = onSecond ? m_second : m_main;
+    const UtteranceId id = engine.speak(spoken);
+    m_given[size_t(purpose)] = id == NoUtterance ? Given{} : Given{&engine, id};
+    if (id == NoUtterance)
+        return false;
+    emit utteranceGiven(purpose, &engine, id, spoken);
+    return true;
 }
 
 void SentenceSpeaker::stopAll()
@@ -77,20 +68,16 @@ void SentenceSpeaker::resumeAll()
         m_second.resume();
 }
 
-void SentenceSpeaker::onNotified(SpeechLabel label, int eventId)
+void SentenceSpeaker::onFinished(const SpeechEngine &engine, UtteranceId id)
 {
-    if (isReadingLabel(label)) {
-        if (eventId == SpeechStarted) {
-            m_awaitingStart = false;
+    for (SpeechPurpose purpose : AllPurposes) {
+        Given &given = m_given[size_t(purpose)];
+        if (given.engine == &engine && given.id == id) {
+            given = {};
+            emit finished(purpose);
             return;
         }
-        if (eventId != SpeechEnded || m_awaitingStart)
-            return;
-        emit finished(label == SpeechLabel::Sentence ? SpeechPurpose::Sentence : SpeechPurpose::SingleSentence);
-        return;
     }
-    if (label == SpeechLabel::Notice && eventId == SpeechEnded)
-        emit finished(SpeechPurpose::Notice);
 }
 
 } // namespace vellora

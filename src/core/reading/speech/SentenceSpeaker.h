@@ -3,6 +3,7 @@
 #include "core/reading/speech/SpeechEngine.h"
 
 #include <QObject>
+#include <array>
 
 namespace vellora {
 
@@ -16,7 +17,8 @@ enum class SpeechPurpose {
 };
 
 // The *speak* step of reading, and the engines' end events turned into one signal
-// per purpose. Speech dropped by a stop never reports an end here.
+// per purpose: only the end of the utterance last given for a purpose counts.
+// Speech dropped by a stop never reports an end (the engines promise that).
 class SentenceSpeaker : public QObject {
     Q_OBJECT
 public:
@@ -30,6 +32,7 @@ public:
 
     // Speaks text for purpose: converted to traditional characters for the one voice
     // that needs it, line breaks removed, on the engine that the reading voice uses.
+    // False when the engine did not take it.
     bool speak(const QString &text, SpeechPurpose purpose);
 
     void stopAll();
@@ -42,15 +45,23 @@ public:
 signals:
     // The speech last given for purpose has been played to its end.
     void finished(vellora::SpeechPurpose purpose);
+    // An utterance was given to engine for purpose; text is exactly what the engine got.
+    void utteranceGiven(vellora::SpeechPurpose purpose, const vellora::SpeechEngine *engine, vellora::UtteranceId id,
+                        const QString &text);
 
 private:
-    void onNotified(SpeechLabel label, int eventId);
+    struct Given {
+        const SpeechEngine *engine = nullptr;
+        UtteranceId id = NoUtterance;
+    };
+
+    void onFinished(const SpeechEngine &engine, UtteranceId id);
     QString voiceName() const;
 
     SpeechEngine &m_main;
     SpeechEngine &m_second;
     const VoiceApplier *m_voice;
-    bool m_awaitingStart = false;
+    std::array<Given, 3> m_given; // by SpeechPurpose
 };
 
 } // namespace vellora

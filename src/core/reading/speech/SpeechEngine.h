@@ -1,30 +1,34 @@
 #pragma once
 
+#include "core/reading/speech/SpeechFileJob.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace vellora {
 
-// The label an utterance's notifications are delivered to; the handler bound to
-// that label takes the next step of whatever was speaking.
-enum class SpeechLabel {
-    Keep,          // keep the label bound by the previous speak
-    Sentence,      // 标签1: sentences of continuous reading
-    SingleSentence,// 标签2: single-sentence reading
-    MixedPiece,    // 标签3: mixed-language pieces
-    Notice,        // 底标签朗读: spoken notices
-    AutoRead,      // 标签自动朗读: clipboard reading
-};
+// Names one speak() of one engine. Ids grow with every speak of that engine.
+using UtteranceId = quint64;
+// What speak() returns when nothing was spoken.
+inline constexpr UtteranceId NoUtterance = 0;
 
-// Event ids carried by SpeechEngine::notified.
-enum SpeechEventId { SpeechStarted = 1, SpeechEnded = 2 };
-
-// One speaking voice object. Speech is asynchronous: every speak() (also of empty
-// text) produces a start and an end event, delivered on the user-interface thread
-// to the label bound at that speak. After stop() an end event may still arrive for
-// purged speech; handlers ignore it when nothing of theirs is active. pause() keeps
-// queued speech until resume(). A not-ready engine does nothing and returns false.
+// One speaking voice object.
+//
+// Speech is asynchronous: speak() queues the text and returns the utterance's id.
+// Every utterance, also one of empty text, reports utteranceStarted when its first
+// sound is played and utteranceFinished when its last sound has been played; where
+// the engine knows them, wordReached reports each word as its sound is played, with
+// its place in the spoken text (QString positions) and its first sample counted
+// from the utterance's first one (22,050 per second). Events are delivered on the
+// thread that owns the engine, never inside a call on the engine.
+//
+// stop() purges everything queued or sounding, and no event of an utterance spoken
+// before the stop is ever delivered afterwards: whoever waits for an utterance
+// needs no rule of its own for purged speech. pause() holds sound and events until
+// resume(). A not-ready engine does nothing: speak() returns NoUtterance and the
+// other calls return false.
 class SpeechEngine : public QObject {
     Q_OBJECT
 public:
@@ -46,9 +50,13 @@ public:
     virtual bool selectVoice(const QString &name) = 0;
     virtual QString currentVoice() const = 0;
 
-    virtual bool speak(const QString &text, SpeechLabel label = SpeechLabel::Keep) = 0;
-    // Synchronous. kind 0: plain text, kind 2: SAPI-style XML markup.
-    virtual bool speakToWave(int kind, const QString &text, const QString &path) = 0;
+    // Text whose first non-blank character is "<" is taken as SAPI-style markup.
+    virtual UtteranceId speak(const QString &text) = 0;
+
+    // Writes pieces one after another into a WAV file at path, with the voice, rate
+    // and volume in force now, in the background: live speech is never kept waiting
+    // behind it. Always returns a job; one the engine cannot do finishes with an error.
+    virtual std::unique_ptr<SpeechFileJob> startFileJob(const QList<SpeechFilePiece> &pieces, const QString &path) = 0;
 
     virtual bool stop() = 0;
     virtual bool pause() = 0;
@@ -61,7 +69,9 @@ public:
     virtual int rate() const = 0;
 
 signals:
-    void notified(vellora::SpeechLabel label, int eventId);
+    void utteranceStarted(vellora::UtteranceId id);
+    void utteranceFinished(vellora::UtteranceId id);
+    void wordReached(vellora::UtteranceId id, int textPosition, int length, qint64 audioSampleOffset);
 };
 
 } // namespace vellora

@@ -31,9 +31,6 @@ void ReadingVoice::apply()
     }
 
     m_state.secondEngineSelected = false;
-    const bool mixedReading = m_settings.flag(QStringLiteral("开启中英文混读"));
-    if (m_osVersionCode != 10 && (mixedReading || name != m_state.foregroundVoiceName))
-        m_main.recreate();
     // An empty name (stored index beyond the list) leaves the voice the engine chose.
     if (!name.isEmpty())
         m_main.selectVoice(name);

@@ -8,14 +8,12 @@ class Settings;
 class SpeechEngine;
 
 // ApplyReadingVoice: puts the stored voice, rate and volume of normal reading on the
-// engine before every sentence and notice, and recomputes the subtitle pace.
+// engine before every sentence and notice, and recomputes the subtitle pace. The
+// engine is never recreated for it, so speech already queued stays queued.
 class ReadingVoice {
 public:
     ReadingVoice(SpeechEngine &mainEngine, SpeechEngine &secondEngine, Settings &settings, const VoiceBox &box,
                  VoiceState &state);
-
-    // Only the value 10 keeps the engine from being recreated when the voice changes.
-    void setOsVersionCode(int code) { m_osVersionCode = code; }
 
     void apply();
     // The name of the voice at the stored index ("" when beyond the list).
@@ -27,7 +25,6 @@ private:
     Settings &m_settings;
     const VoiceBox &m_box;
     VoiceState &m_state;
-    int m_osVersionCode = 0;
 };
 
 } // namespace vellora
