@@ -3,6 +3,7 @@
 #include "core/documents/DocumentController.h"
 #include "core/shell/Settings.h"
 #include "core/shell/WindowState.h"
+#include "fakes/TestFiles.h"
 #include "gui/documents/PageBar.h"
 #include "gui/shell/MainWindow.h"
 
@@ -14,6 +15,7 @@
 #include <QtTest>
 
 using namespace vellora;
+using namespace vellora::test;
 
 namespace {
 
@@ -46,14 +48,6 @@ private slots:
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
-    QString write(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = m_dir->filePath(name);
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly))
-            file.write(bytes);
-        return path;
-    }
 };
 
 void DocumentsWiringTest::init()
@@ -81,7 +75,8 @@ void DocumentsWiringTest::placesItsControls()
 
 void DocumentsWiringTest::fileArgumentOpensAsIfDropped()
 {
-    const QString path = write("a.txt", "\xE7\xAC\xAC\xE4\xB8\x80");
+    const QString path = m_dir->filePath("a.txt");
+    QVERIFY(writeFileBytes(path, "\xE7\xAC\xAC\xE4\xB8\x80"));
     Rig rig;
     bool read = false;
     QObject::connect(rig.documents.get(), &DocumentsWiring::readAloudRequested, [&read] { read = true; });
@@ -94,7 +89,8 @@ void DocumentsWiringTest::fileArgumentOpensAsIfDropped()
 
 void DocumentsWiringTest::readArgumentOpensAndReads()
 {
-    const QString path = write("b.txt", "text");
+    const QString path = m_dir->filePath("b.txt");
+    QVERIFY(writeFileBytes(path, "text"));
     Rig rig;
     QString shownWhenReading;
     int requests = 0;
@@ -111,7 +107,8 @@ void DocumentsWiringTest::readArgumentOpensAndReads()
 // "自动保存角色语音库信息" says, a save writes the text alone, never an empty role table.
 void DocumentsWiringTest::withoutRoleReadingTheTextIsSavedAlone()
 {
-    const QString path = write("c.txt", "old");
+    const QString path = m_dir->filePath("c.txt");
+    QVERIFY(writeFileBytes(path, "old"));
     Rig rig;
     rig.settings.setInMemory(QStringLiteral("自动保存角色语音库信息"), QStringLiteral("真"));
     DocumentController &docs = rig.documents->controller();
@@ -121,9 +118,7 @@ void DocumentsWiringTest::withoutRoleReadingTheTextIsSavedAlone()
     for (const MainWindow::Page page : {MainWindow::ReadingPage, MainWindow::RolePage}) {
         rig.window.tabs()->setCurrentIndex(page);
         QVERIFY(docs.saveDocument());
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), QByteArray("new"));
+        QCOMPARE(readFileBytes(path), QByteArray("new"));
     }
 }
 
@@ -131,7 +126,8 @@ void DocumentsWiringTest::withoutRoleReadingTheTextIsSavedAlone()
 // never write them into widgets.
 void DocumentsWiringTest::captionAndMarkGoToTheWindowState()
 {
-    const QString path = write("d.txt", "text");
+    const QString path = m_dir->filePath("d.txt");
+    QVERIFY(writeFileBytes(path, "text"));
     Rig rig;
     rig.documents->openFromCommandLine({path}, QString());
     QCOMPARE(rig.state.caption(), QStringLiteral("Vellora 5.9  [ d.txt ]"));

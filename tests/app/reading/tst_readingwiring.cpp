@@ -1,15 +1,9 @@
 #include "app/DocumentsWiring.h"
-#include "core/shell/WindowState.h"
 #include "app/ReadingWiring.h"
-#include "core/commands/CommandTable.h"
 #include "core/documents/DocumentController.h"
-#include "core/reading/segmentation/PauseSymbolTable.h"
 #include "core/reading/control/ReadingController.h"
-#include "core/shell/Settings.h"
-#include "core/shell/SettingsTable.h"
-#include "fakes/FakeClock.h"
-#include "fakes/FakeSpeechEngine.h"
-#include "gui/shell/MainWindow.h"
+#include "fakes/TestFiles.h"
+#include "fakes/gui/MainWindowRig.h"
 #include "gui/shell/TrayIcon.h"
 
 #include <QAction>
@@ -34,26 +28,12 @@ private slots:
 };
 
 namespace {
-struct Rig {
-    FakeClock clock;
-    FakeSpeechEngine mainEngine{clock};
-    FakeSpeechEngine secondEngine{clock};
-    Settings settings;
-    PauseSymbolTable table;
-    CommandRegistry commands{commandTable()};
-    MainWindow window;
-    WindowState windowState;
+struct Rig : MainWindowRig {
     std::unique_ptr<DocumentsWiring> documents;
     std::unique_ptr<ReadingWiring> reading;
 
     Rig()
     {
-        for (const SettingDefinition &definition : settingsTable())
-            settings.setInMemory(definition.key, definition.defaultValue);
-        table.setUserEntries({{QStringLiteral("。"), QStringLiteral("0")}});
-        mainEngine.create();
-        secondEngine.create();
-        window.follow(windowState);
         documents = std::make_unique<DocumentsWiring>(window, settings, windowState, commands);
         reading = std::make_unique<ReadingWiring>(window, windowState, settings, commands, table, mainEngine,
                                                   secondEngine);
@@ -226,10 +206,7 @@ void ReadingWiringTest::readArgumentReadsInModeRead()
     Rig rig;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("a.txt"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("Hello. World.");
-    file.close();
+    QVERIFY(writeFileBytes(path, "Hello. World."));
     rig.reading->controller().modes().choose(int(ReadMode::SingleSentence));
     rig.documents->openFromCommandLine({}, path);
     QVERIFY(rig.reading->controller().isReading());

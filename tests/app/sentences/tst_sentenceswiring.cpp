@@ -1,11 +1,10 @@
 #include "app/PauseSymbolsWiring.h"
 #include "app/VoiceWiring.h"
 #include "core/reading/voices/ReadingVoice.h"
-#include "core/reading/voices/UserNotifier.h"
-#include "core/shell/Settings.h"
-#include "core/shell/SettingsStore.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FakeSpeechEngine.h"
+#include "fakes/RecordingNotifier.h"
+#include "fakes/TestDataDir.h"
 #include "gui/shell/MainWindow.h"
 
 #include <QCheckBox>
@@ -15,20 +14,12 @@
 #include <QLineEdit>
 #include <QSlider>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace vellora;
-using vellora::test::FakeClock;
-using vellora::test::FakeSpeechEngine;
+using namespace vellora::test;
 
 namespace {
-
-struct RecordingNotifier final : UserNotifier {
-    QStringList titles;
-    void showInformation(const QString &title, const QString &) override { titles << title; }
-    void openUrl(const QString &) override {}
-};
 
 bool isOnPage(QWidget *widget, QWidget *page)
 {
@@ -46,12 +37,10 @@ private slots:
 
 void SentencesWiringTest::pauseSymbolEditorOnSettingsPage()
 {
-    QTemporaryDir dir;
-    SettingsStore store(dir.filePath(QStringLiteral("ini.ini")));
-    Settings settings(&store);
-    settings.setInMemory(QStringLiteral("a允许换行符"), QStringLiteral("真"));
+    TestDataDir data;
+    data.settings.setInMemory(QStringLiteral("a允许换行符"), QStringLiteral("真"));
     MainWindow window;
-    PauseSymbolsWiring wiring(window, settings, dir.path());
+    PauseSymbolsWiring wiring(window, data.settings, data.dir.path());
 
     QWidget *settingsPage = window.tabs()->widget(MainWindow::SettingsPage);
     auto *box = window.findChild<QLineEdit *>(QStringLiteral("停顿符号框"));
@@ -59,29 +48,27 @@ void SentencesWiringTest::pauseSymbolEditorOnSettingsPage()
 
     wiring.applySettings();
     QVERIFY(window.findChild<QCheckBox *>(QStringLiteral("选择框允许换行符"))->isChecked());
-    QVERIFY(!QFile::exists(store.filePath())); // showing the flag writes nothing
+    QVERIFY(!QFile::exists(data.store.filePath())); // showing the flag writes nothing
 
     wiring.loadAndShow();
-    QVERIFY(QFile::exists(PauseSymbolTable::filePath(dir.path())));
+    QVERIFY(QFile::exists(PauseSymbolTable::filePath(data.dir.path())));
     QCOMPARE(box->text(), QStringLiteral("。、；？！…"));
     QCOMPARE(wiring.table().chunkSize(), 1024);
 }
 
 void SentencesWiringTest::voicePanelOnReadingPage()
 {
-    QTemporaryDir dir;
-    SettingsStore store(dir.filePath(QStringLiteral("ini.ini")));
-    Settings settings(&store);
-    settings.setInMemory(QStringLiteral("音库"), QStringLiteral("1"));
-    settings.setInMemory(QStringLiteral("语速"), QStringLiteral("2"));
-    settings.setInMemory(QStringLiteral("音量"), QStringLiteral("90"));
+    TestDataDir data;
+    data.settings.setInMemory(QStringLiteral("音库"), QStringLiteral("1"));
+    data.settings.setInMemory(QStringLiteral("语速"), QStringLiteral("2"));
+    data.settings.setInMemory(QStringLiteral("音量"), QStringLiteral("90"));
     FakeClock clock;
     FakeSpeechEngine mainEngine(clock);
     FakeSpeechEngine secondEngine(clock);
     mainEngine.create();
     RecordingNotifier notifier;
     MainWindow window;
-    VoiceWiring wiring(window, settings, mainEngine, secondEngine, &notifier);
+    VoiceWiring wiring(window, data.settings, mainEngine, secondEngine, &notifier);
 
     auto *voices = window.findChild<QComboBox *>(QStringLiteral("语音库列表组合框"));
     QVERIFY(isOnPage(voices, window.tabs()->widget(MainWindow::ReadingPage)));

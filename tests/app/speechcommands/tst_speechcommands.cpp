@@ -1,3 +1,5 @@
+#include "fakes/TestFiles.h"
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -55,9 +57,7 @@ void TestSpeechCommands::writesWave()
                                QStringLiteral("--rate"), QStringLiteral("2"), QStringLiteral("--volume"), QStringLiteral("80")});
     QCOMPARE(result.status, 0);
     QVERIFY(result.err.isEmpty());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = vellora::test::readFileBytes(path);
     QCOMPARE(bytes.mid(38, 4), QByteArray("data"));
     const quint32 dataBytes = qFromLittleEndian<quint32>(bytes.constData() + 42);
     QCOMPARE(dataBytes, quint32(bytes.size() - 46));

@@ -1,9 +1,10 @@
-#include "FakeDocumentView.h"
-
 #include "core/documents/DocumentController.h"
 #include "core/documents/EditorText.h"
 #include "core/shell/Settings.h"
 #include "core/shell/WindowState.h"
+#include "fakes/FakeDocumentView.h"
+#include "fakes/TestFiles.h"
+#include "fakes/ThreePageTexts.h"
 
 #include <QtTest>
 
@@ -11,33 +12,11 @@
 #include <sys/resource.h>
 
 using namespace vellora;
+using namespace vellora::test;
 
 namespace {
 
 const QByteArray Separator("<#~-~(^_^)~-~#>");
-
-// 2,500,000 bytes of GB18030 text, a "\r\n" every 100 bytes: three pages.
-QByteArray threePageText()
-{
-    QByteArray line = QByteArray("\xD6\xD0\xCE\xC4").repeated(24) + QByteArray("ab");
-    line.append("\r\n");
-    return line.repeated(25000);
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 // Reading as the documents see it, with every call that matters here recorded.
 struct FakeReading : DocumentReading {
@@ -161,36 +140,36 @@ void DocumentControllerTest::init()
 void DocumentControllerTest::utf8FileIsSavedAsGb18030WithoutMark()
 {
     const QString file = path("utf8.txt");
-    writeAll(file, "\xEF\xBB\xBF\xE7\xAC\xAC\xE4\xB8\x80\xE7\xAB\xA0\r\n\xF0\xA0\x80\x80");
+    QVERIFY(writeFileBytes(file, "\xEF\xBB\xBF\xE7\xAC\xAC\xE4\xB8\x80\xE7\xAB\xA0\r\n\xF0\xA0\x80\x80"));
     Fixture f;
     f.open(file);
     QCOMPARE(f.view.text, QStringLiteral("第一章\n") + QString::fromUcs4(U"\U00020000"));
     QVERIFY(f.controller.saveDocument());
-    QCOMPARE(readAll(file), QByteArray("\xB5\xDA\xD2\xBB\xD5\xC2\r\n\x95\x32\x82\x36"));
+    QCOMPARE(readFileBytes(file), QByteArray("\xB5\xDA\xD2\xBB\xD5\xC2\r\n\x95\x32\x82\x36"));
     QCOMPARE(f.view.status, QStringLiteral("  已保存：utf8.txt ( ") + file + QStringLiteral(" ) "));
 }
 
 void DocumentControllerTest::lineBreaksAreWrittenAsCrLf()
 {
     const QString file = path("breaks.txt");
-    writeAll(file, "a\r\nb\nc\rd");
+    QVERIFY(writeFileBytes(file, "a\r\nb\nc\rd"));
     Fixture f;
     f.open(file);
     QCOMPARE(f.view.text, QStringLiteral("a\nb\nc\nd"));
     QVERIFY(f.controller.saveDocument());
-    QCOMPARE(readAll(file), QByteArray("a\r\nb\r\nc\r\nd"));
+    QCOMPARE(readFileBytes(file), QByteArray("a\r\nb\r\nc\r\nd"));
 }
 
 void DocumentControllerTest::nulCharactersSurviveASave()
 {
     const QString file = path("nul.txt");
     const QByteArray bytes("ab\0cd\r\n\0", 8);
-    writeAll(file, bytes);
+    QVERIFY(writeFileBytes(file, bytes));
     Fixture f;
     f.open(file);
     QCOMPARE(f.view.text.size(), 7);
     QVERIFY(f.controller.saveDocument());
-    QCOMPARE(readAll(file), bytes);
+    QCOMPARE(readFileBytes(file), bytes);
 }
 
 void DocumentControllerTest::captions_data()
@@ -213,7 +192,7 @@ void DocumentControllerTest::captions()
     QFETCH(QString, caption);
     QFETCH(QString, text);
     if (exists)
-        writeAll(path(name), "hello");
+        QVERIFY(writeFileBytes(path(name), "hello"));
     Fixture f;
     f.open(path(name));
     QCOMPARE(f.state.caption(), caption);
@@ -233,7 +212,7 @@ void DocumentControllerTest::missingFileIsKnownUntilSaved()
     QVERIFY(f.controller.saveDocument());
     QVERIFY(!f.doc().fileMissing);
     QCOMPARE(f.state.caption(), QStringLiteral("Vellora 5.9  [ later.txt ]"));
-    QCOMPARE(readAll(path("later.txt")), QByteArray("now here"));
+    QCOMPARE(readFileBytes(path("later.txt")), QByteArray("now here"));
     f.controller.newDocument();
     QVERIFY(!f.doc().fileMissing);
 }
@@ -252,7 +231,7 @@ void DocumentControllerTest::roleHeaderIsSplitOff()
     QFETCH(QByteArray, file);
     QFETCH(QString, shown);
     QFETCH(QByteArray, header);
-    writeAll(path("role.txt"), file);
+    QVERIFY(writeFileBytes(path("role.txt"), file));
     Fixture f;
     f.open(path("role.txt"));
     QCOMPARE(f.view.text, shown);
@@ -262,7 +241,7 @@ void DocumentControllerTest::roleHeaderIsSplitOff()
 
 void DocumentControllerTest::roleHeaderGoesToRoleReading()
 {
-    writeAll(path("role.txt"), QByteArray("H") + Separator + "T");
+    QVERIFY(writeFileBytes(path("role.txt"), QByteArray("H") + Separator + "T"));
     Fixture f;
     FakeRoles roles;
     roles.takes = true;
@@ -288,7 +267,7 @@ void DocumentControllerTest::roleWriter()
     QFETCH(bool, roleReading);
     QFETCH(bool, writesTable);
     QFETCH(QByteArray, written);
-    writeAll(path("r.txt"), "old");
+    QVERIFY(writeFileBytes(path("r.txt"), "old"));
     Fixture f;
     FakeRoles roles;
     roles.writes = writesTable;
@@ -298,7 +277,7 @@ void DocumentControllerTest::roleWriter()
     f.open(path("r.txt"));
     f.view.setEditorText("text");
     QVERIFY(f.controller.saveDocument());
-    QCOMPARE(readAll(path("r.txt")), written);
+    QCOMPARE(readFileBytes(path("r.txt")), written);
 }
 
 void DocumentControllerTest::roleHeaderNobodyTookIsWrittenBack_data()
@@ -320,7 +299,7 @@ void DocumentControllerTest::roleHeaderNobodyTookIsWrittenBack()
     QFETCH(bool, takes);
     QFETCH(bool, writesTable);
     QFETCH(QByteArray, written);
-    writeAll(path("role.txt"), QByteArray("H") + Separator + "T");
+    QVERIFY(writeFileBytes(path("role.txt"), QByteArray("H") + Separator + "T"));
     Fixture f;
     FakeRoles roles;
     roles.takes = takes;
@@ -331,7 +310,7 @@ void DocumentControllerTest::roleHeaderNobodyTookIsWrittenBack()
     f.open(path("role.txt"));
     f.view.setEditorText("T2");
     QVERIFY(f.controller.saveDocument());
-    QCOMPARE(readAll(path("role.txt")), written);
+    QCOMPARE(readFileBytes(path("role.txt")), written);
 }
 
 void DocumentControllerTest::thresholdDecidesPaging_data()
@@ -351,7 +330,7 @@ void DocumentControllerTest::thresholdDecidesPaging()
     // The last line break lies before the threshold: a paged text is one page.
     text.truncate(size - 200);
     text.append(QByteArray(200, 'x'));
-    writeAll(path("t.txt"), text);
+    QVERIFY(writeFileBytes(path("t.txt"), text));
     Fixture f;
     f.open(path("t.txt"));
     QCOMPARE(f.doc().isPaged(), paged);
@@ -363,7 +342,7 @@ void DocumentControllerTest::thresholdDecidesPaging()
 void DocumentControllerTest::largeTextOpensOnPageOne()
 {
     const QByteArray text = threePageText();
-    writeAll(path("big.txt"), text);
+    QVERIFY(writeFileBytes(path("big.txt"), text));
     Fixture f;
     f.open(path("big.txt"));
     QCOMPARE(f.doc().pageCount(), 3);
@@ -380,7 +359,7 @@ void DocumentControllerTest::largeTextOpensOnPageOne()
 
 void DocumentControllerTest::previousAndNextStopAtTheEnds()
 {
-    writeAll(path("big.txt"), threePageText());
+    QVERIFY(writeFileBytes(path("big.txt"), threePageText()));
     Fixture f;
     f.open(path("big.txt"));
     PageView &pages = f.controller.pageView();
@@ -401,7 +380,7 @@ void DocumentControllerTest::previousAndNextStopAtTheEnds()
 
 void DocumentControllerTest::numberButtonsAndGo()
 {
-    writeAll(path("big.txt"), threePageText());
+    QVERIFY(writeFileBytes(path("big.txt"), threePageText()));
     Fixture f;
     f.open(path("big.txt"));
     PageView &pages = f.controller.pageView();
@@ -442,7 +421,7 @@ void DocumentControllerTest::numberButtonsAndGo()
 
 void DocumentControllerTest::storedPageAndPositionAreRestored()
 {
-    writeAll(path("big.txt"), threePageText());
+    QVERIFY(writeFileBytes(path("big.txt"), threePageText()));
     Fixture f;
     f.list.recordPage = "3";
     f.list.recordPosition = "500";
@@ -465,7 +444,7 @@ void DocumentControllerTest::storedPageOutOfRange()
 {
     QFETCH(QString, stored);
     QFETCH(int, shown);
-    writeAll(path("big.txt"), threePageText());
+    QVERIFY(writeFileBytes(path("big.txt"), threePageText()));
     Fixture f;
     f.list.recordPage = stored;
     f.open(path("big.txt"));
@@ -477,7 +456,7 @@ void DocumentControllerTest::storedPageOutOfRange()
 void DocumentControllerTest::editedPageIsSplicedBackOnSave()
 {
     const QByteArray original = threePageText();
-    writeAll(path("big.txt"), original);
+    QVERIFY(writeFileBytes(path("big.txt"), original));
     Fixture f;
     f.open(path("big.txt"));
     f.controller.pageView().nextPage();
@@ -495,7 +474,7 @@ void DocumentControllerTest::editedPageIsSplicedBackOnSave()
 
     QByteArray expected = original;
     expected.replace(start, length, EditorText::toDocumentBytes(edited));
-    const QByteArray saved = readAll(path("big.txt"));
+    const QByteArray saved = readFileBytes(path("big.txt"));
     QCOMPARE(saved.size(), expected.size());
     QVERIFY(saved == expected);
     QCOMPARE(f.doc().currentPage, 2);
@@ -521,7 +500,7 @@ void DocumentControllerTest::editIsKeptWhenPageChangesUnsaved()
     QFETCH(QString, leave);
     QFETCH(int, landing);
     const QByteArray original = threePageText();
-    writeAll(path("big.txt"), original);
+    QVERIFY(writeFileBytes(path("big.txt"), original));
     Fixture f;
     f.open(path("big.txt"));
     PageView &pages = f.controller.pageView();
@@ -555,7 +534,7 @@ void DocumentControllerTest::editIsKeptWhenPageChangesUnsaved()
     QVERIFY(f.doc().wholeText == expected);
     QVERIFY(f.controller.saveDocument());
     QCOMPARE(f.fileKey(), QStringLiteral("文件"));
-    const QByteArray saved = readAll(path("big.txt"));
+    const QByteArray saved = readFileBytes(path("big.txt"));
     QCOMPARE(saved.size(), expected.size());
     QVERIFY(saved == expected);
     // After the save a page change clears the mark again.
@@ -569,7 +548,7 @@ void DocumentControllerTest::editIsKeptWhenPageChangesUnsaved()
 void DocumentControllerTest::keptEditThatRemovesTheClickedPage()
 {
     const QByteArray original = threePageText();
-    writeAll(path("big.txt"), original);
+    QVERIFY(writeFileBytes(path("big.txt"), original));
     Fixture f;
     f.open(path("big.txt"));
     PageView &pages = f.controller.pageView();
@@ -586,14 +565,14 @@ void DocumentControllerTest::keptEditThatRemovesTheClickedPage()
     f.view.setEditorText(QStringLiteral("又") + f.view.text);
     QVERIFY(f.controller.saveDocument());
     const QByteArray expected = original.first(start) + QByteArray("\xD3\xD6\r\n\xB6\xCC") + original.sliced(end);
-    QVERIFY(readAll(path("big.txt")) == expected);
+    QVERIFY(readFileBytes(path("big.txt")) == expected);
 }
 
 // A load takes the text from the file: edits kept from another page are gone, and so is the mark.
 void DocumentControllerTest::loadingAgainDropsKeptEdits()
 {
     const QByteArray original = threePageText();
-    writeAll(path("big.txt"), original);
+    QVERIFY(writeFileBytes(path("big.txt"), original));
     Fixture f;
     f.open(path("big.txt"));
     f.view.setEditorText(QStringLiteral("改") + f.view.text);
@@ -606,7 +585,7 @@ void DocumentControllerTest::loadingAgainDropsKeptEdits()
 
 void DocumentControllerTest::automaticTurnKeepsReading()
 {
-    writeAll(path("big.txt"), threePageText());
+    QVERIFY(writeFileBytes(path("big.txt"), threePageText()));
     Fixture f;
     f.open(path("big.txt"));
     f.reading.reading = true;
@@ -625,7 +604,7 @@ void DocumentControllerTest::automaticTurnKeepsReading()
 
 void DocumentControllerTest::pageShownByHandStopsReading()
 {
-    writeAll(path("big.txt"), threePageText());
+    QVERIFY(writeFileBytes(path("big.txt"), threePageText()));
     Fixture f;
     f.open(path("big.txt"));
     f.reading.reading = true;
@@ -636,7 +615,7 @@ void DocumentControllerTest::pageShownByHandStopsReading()
 
 void DocumentControllerTest::modifiedMark()
 {
-    writeAll(path("a.txt"), "abc");
+    QVERIFY(writeFileBytes(path("a.txt"), "abc"));
     Fixture f;
     f.open(path("a.txt"));
     QCOMPARE(f.fileKey(), QStringLiteral("文件"));
@@ -660,7 +639,7 @@ void DocumentControllerTest::modifiedMark()
 
 void DocumentControllerTest::newDocumentClearsThePageView()
 {
-    writeAll(path("big.txt"), threePageText());
+    QVERIFY(writeFileBytes(path("big.txt"), threePageText()));
     Fixture f;
     f.open(path("big.txt"));
     f.controller.newDocument();
@@ -675,7 +654,7 @@ void DocumentControllerTest::newDocumentClearsThePageView()
 
 void DocumentControllerTest::openDialogUsesRememberedFolder()
 {
-    writeAll(path("a.txt"), "abc");
+    QVERIFY(writeFileBytes(path("a.txt"), "abc"));
     Fixture f;
     f.settings.setText(QStringLiteral("初始目录"), QStringLiteral("/somewhere/"));
     f.dialogs.openAnswer = path("a.txt");
@@ -691,7 +670,7 @@ void DocumentControllerTest::openDialogUsesRememberedFolder()
 
 void DocumentControllerTest::droppingSeveralFilesLoadsNothing()
 {
-    writeAll(path("a.txt"), "a");
+    QVERIFY(writeFileBytes(path("a.txt"), "a"));
     Fixture f;
     const QString dropped = path("a.txt") + "\r\n/other/b.txt\r\n/other/c.txt";
     f.controller.acceptDroppedFiles(dropped);
@@ -704,7 +683,7 @@ void DocumentControllerTest::droppingSeveralFilesLoadsNothing()
 
 void DocumentControllerTest::droppingOneFileLoadsIt()
 {
-    writeAll(path("a.txt"), "dropped");
+    QVERIFY(writeFileBytes(path("a.txt"), "dropped"));
     Fixture f;
     f.controller.acceptDroppedFiles(path("a.txt"));
     QCOMPARE(f.doc().path, path("a.txt"));
@@ -723,7 +702,7 @@ void DocumentControllerTest::saveWithoutPathAsksForOne()
 
     f.dialogs.saveAnswer = path("new.txt");
     QVERIFY(f.controller.saveDocument());
-    QCOMPARE(readAll(path("new.txt")), QByteArray("abc"));
+    QCOMPARE(readFileBytes(path("new.txt")), QByteArray("abc"));
     QCOMPARE(f.state.caption(), QStringLiteral("Vellora 5.9  [ new.txt ]"));
     QCOMPARE(f.fileKey(), QStringLiteral("文件"));
     QCOMPARE(f.list.selected, QStringList{path("new.txt")});
@@ -731,13 +710,13 @@ void DocumentControllerTest::saveWithoutPathAsksForOne()
 
 void DocumentControllerTest::saveAsWritesTheNewFile()
 {
-    writeAll(path("big.txt"), threePageText());
+    QVERIFY(writeFileBytes(path("big.txt"), threePageText()));
     Fixture f;
     f.open(path("big.txt"));
     f.dialogs.saveAnswer = path("copy.txt");
     QVERIFY(f.controller.saveDocumentAs());
     // The whole paged document, not the page.
-    QVERIFY(readAll(path("copy.txt")) == threePageText());
+    QVERIFY(readFileBytes(path("copy.txt")) == threePageText());
     QCOMPARE(f.doc().fileName, QStringLiteral("copy.txt"));
 }
 
@@ -753,7 +732,7 @@ void DocumentControllerTest::failedWriteLeavesOldFileIntact()
     QFETCH(bool, paged);
     const QString file = path("keep.txt");
     const QByteArray contents = paged ? threePageText() : QByteArray("old contents");
-    writeAll(file, contents);
+    QVERIFY(writeFileBytes(file, contents));
     Fixture f;
     f.open(file);
     QCOMPARE(f.doc().isPaged(), paged);
@@ -771,7 +750,7 @@ void DocumentControllerTest::failedWriteLeavesOldFileIntact()
     std::signal(SIGXFSZ, oldHandler);
 
     QVERIFY(!written);
-    QVERIFY(readAll(file) == contents);
+    QVERIFY(readFileBytes(file) == contents);
     QVERIFY(f.view.status.startsWith(QStringLiteral("  保存失败：keep.txt")));
     QCOMPARE(f.fileKey(), QStringLiteral("文件*"));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"keep.txt"});
@@ -799,7 +778,7 @@ void DocumentControllerTest::importPagesLargeText()
     QCOMPARE(f.fileKey(), QStringLiteral("文件"));
     f.dialogs.saveAnswer = path("saved.txt");
     QVERIFY(f.controller.saveDocument());
-    QVERIFY(readAll(path("saved.txt")) == threePageText());
+    QVERIFY(readFileBytes(path("saved.txt")) == threePageText());
 }
 
 QTEST_GUILESS_MAIN(DocumentControllerTest)

@@ -1,4 +1,4 @@
-#include "ReadingRig.h"
+#include "fakes/ReadingRig.h"
 
 #include "core/common/ProgramVersion.h"
 
@@ -10,7 +10,7 @@ using namespace vellora::test;
 namespace {
 QList<PauseSymbol> symbolsWith(const QString &symbol, const QString &pause)
 {
-    QList<PauseSymbol> symbols = ReadingRig::defaultSymbols();
+    QList<PauseSymbol> symbols = defaultPauseSymbols();
     for (PauseSymbol &entry : symbols)
         if (entry.symbol == symbol)
             entry.pauseTime = pause;

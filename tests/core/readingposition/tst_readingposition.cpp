@@ -1,6 +1,6 @@
-#include "core/readingcontrol/ReadingRig.h"
 #include "core/reading/position/ReadingNavigator.h"
 #include "core/reading/position/SelectionStatus.h"
+#include "fakes/ReadingRig.h"
 
 #include <QtTest>
 
@@ -266,7 +266,7 @@ void TestReadingPosition::pageTurnClearsPendingRestarts()
 
 void TestReadingPosition::stepBetweenSingleSentencePassesReadsTheNextSentence()
 {
-    QList<PauseSymbol> symbols = ReadingRig::defaultSymbols();
+    QList<PauseSymbol> symbols = defaultPauseSymbols();
     symbols[0].pauseTime = QStringLiteral("2"); // 「。」
     ReadingRig rig(symbols);
     ReadingNavigator navigator(*rig.reading);
@@ -501,7 +501,7 @@ void TestReadingPosition::actionBetweenPassesEndsTheWaitingRepeat()
     QFETCH(QString, action);
     QFETCH(bool, restartPending);
     QFETCH(int, nextPass);
-    QList<PauseSymbol> symbols = ReadingRig::defaultSymbols();
+    QList<PauseSymbol> symbols = defaultPauseSymbols();
     symbols[4].pauseTime = QStringLiteral("3"); // 「！」
     ReadingRig rig(symbols);
     ReadingNavigator navigator(*rig.reading);

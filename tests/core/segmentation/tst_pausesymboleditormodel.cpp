@@ -1,40 +1,28 @@
 #include "core/reading/segmentation/PauseSymbolEditorModel.h"
-#include "core/shell/Settings.h"
-#include "core/shell/SettingsStore.h"
+#include "fakes/TestDataDir.h"
+#include "fakes/TestFiles.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace vellora;
+using namespace vellora::test;
 using Row = PauseSymbolEditorModel::Row;
 
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // A data directory with its sj.ini, the settings written through to ini.ini, and the model.
-struct Fixture {
-    QTemporaryDir dir;
-    SettingsStore store{dir.filePath(QStringLiteral("ini.ini"))};
-    Settings settings{&store};
+struct Fixture : TestDataDir {
     PauseSymbolTable table;
     PauseSymbolEditorModel model{table, dir.path(), settings};
 
     explicit Fixture(const QByteArray &sjIni = QByteArray())
     {
-        if (!sjIni.isNull()) {
-            QFile file(PauseSymbolTable::filePath(dir.path()));
-            file.open(QIODevice::WriteOnly);
-            file.write(sjIni);
-        }
+        if (!sjIni.isNull() && !writeFileBytes(PauseSymbolTable::filePath(dir.path()), sjIni))
+            qFatal("sj.ini cannot be written");
         model.loadAndShow();
     }
-    QByteArray fileBytes() const { return readAll(PauseSymbolTable::filePath(dir.path())); }
+    QByteArray fileBytes() const { return readFileBytes(PauseSymbolTable::filePath(dir.path())); }
 };
 
 } // namespace

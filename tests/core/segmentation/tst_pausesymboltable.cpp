@@ -1,27 +1,14 @@
 #include "core/reading/segmentation/PauseSymbolTable.h"
+#include "fakes/FreshDataDefaults.h"
+#include "fakes/TestFiles.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace vellora;
+using namespace vellora::test;
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // The default file in GBK, spelled out byte by byte: 。、；？！… are
 // A1A3 A1A2 A3BB A3BF A3A1 A1AD.
@@ -61,12 +48,9 @@ void PauseSymbolTableTest::missingFileIsCreatedWithDefaultBytes()
 
     PauseSymbolTable table;
     table.load(dir.path());
-    QCOMPARE(readAll(dir.filePath(QStringLiteral("sj.ini"))), defaultGbkBytes());
+    QCOMPARE(readFileBytes(dir.filePath(QStringLiteral("sj.ini"))), defaultGbkBytes());
     QCOMPARE(table.chunkSize(), 1024);
-    const QList<PauseSymbol> expected{{QStringLiteral("。"), QStringLiteral("0")}, {QStringLiteral("、"), QStringLiteral("0")},
-                                      {QStringLiteral("；"), QStringLiteral("0")}, {QStringLiteral("？"), QStringLiteral("0")},
-                                      {QStringLiteral("！"), QStringLiteral("0")}, {QStringLiteral("…"), QStringLiteral("0")}};
-    QCOMPARE(table.userEntries(), expected);
+    QCOMPARE(table.userEntries(), defaultPauseSymbols());
 }
 
 void PauseSymbolTableTest::existingFileIsNotOverwritten()
@@ -75,10 +59,10 @@ void PauseSymbolTableTest::existingFileIsNotOverwritten()
     const QString path = dir.filePath(QStringLiteral("sj.ini"));
     // "+\+，+\+1.5+\+<//>" in GBK (， is A3AC).
     const QByteArray bytes("+\\+\xA3\xAC+\\+1.5+\\+<//>");
-    writeAll(path, bytes);
+    QVERIFY(writeFileBytes(path, bytes));
     PauseSymbolTable table;
     table.load(dir.path());
-    QCOMPARE(readAll(path), bytes);
+    QCOMPARE(readFileBytes(path), bytes);
     QCOMPARE(table.userEntries(), (QList<PauseSymbol>{{QStringLiteral("，"), QStringLiteral("1.5")}}));
     QCOMPARE(table.pauseOf(QStringLiteral("，")), QStringLiteral("1.5"));
 }
@@ -133,7 +117,7 @@ void PauseSymbolTableTest::writeAndLoadRoundTrip()
                                      {QStringLiteral("?"), QStringLiteral("2")}};
     PauseSymbolTable::writeFile(dir.path(), entries);
     // Each record ends with \r\n; the line break is stored as 回 (BBD8 in GBK).
-    QCOMPARE(readAll(PauseSymbolTable::filePath(dir.path())),
+    QCOMPARE(readFileBytes(PauseSymbolTable::filePath(dir.path())),
              QByteArray("+\\+\xA1\xA3+\\+1.5+\\+<//>\r\n+\\+\xBB\xD8+\\+0+\\+<//>\r\n+\\+?+\\+2+\\+<//>\r\n"));
     PauseSymbolTable table;
     table.load(dir.path());
@@ -145,7 +129,7 @@ void PauseSymbolTableTest::emptyFileGivesLargeChunks()
 {
     QTemporaryDir dir;
     PauseSymbolTable::writeFile(dir.path(), {});
-    QCOMPARE(readAll(PauseSymbolTable::filePath(dir.path())), QByteArray());
+    QCOMPARE(readFileBytes(PauseSymbolTable::filePath(dir.path())), QByteArray());
     PauseSymbolTable table;
     table.load(dir.path());
     QCOMPARE(table.chunkSize(), 10240);

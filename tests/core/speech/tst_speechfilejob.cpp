@@ -1,4 +1,5 @@
 #include "core/reading/speech/SpeechFileJob.h"
+#include "fakes/TestFiles.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -6,6 +7,7 @@
 #include <QTest>
 
 using namespace vellora;
+using namespace vellora::test;
 
 namespace {
 
@@ -66,10 +68,8 @@ void TestSpeechFileJob::cancelBeforeTheWorkHasToldItsEnd()
     const QString path = dir.filePath(QStringLiteral("x.wav"));
     ManualJob job(path, 1);
     QSignalSpy finished(&job, &SpeechFileJob::finished);
-    if (workSucceeded) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-    }
+    if (workSucceeded)
+        QVERIFY(writeFileBytes(path, {}));
     job.cancel();
     job.cancel();
     QCOMPARE(job.cancelsRequested, 1);
@@ -83,9 +83,7 @@ void TestSpeechFileJob::cancelAfterTheEndChangesNothing()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("x.wav"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.close();
+    QVERIFY(writeFileBytes(path, {}));
     ManualJob job(path, 1);
     job.noteFinished(true, QString());
     job.cancel();

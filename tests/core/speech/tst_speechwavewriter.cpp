@@ -1,11 +1,12 @@
 #include "core/reading/speech/SpeechWaveWriter.h"
+#include "fakes/TestFiles.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 
 using namespace vellora;
+using namespace vellora::test;
 
 class TestSpeechWaveWriter : public QObject {
     Q_OBJECT
@@ -25,9 +26,7 @@ void TestSpeechWaveWriter::writesEighteenByteFormatChunk()
     QVERIFY(writer.write(samples, 2));
     QVERIFY(writer.finish());
 
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = readFileBytes(path);
     QCOMPARE(bytes.size(), 46 + 14);
     const auto u32 = [&](int offset) { return qFromLittleEndian<quint32>(bytes.constData() + offset); };
     const auto u16 = [&](int offset) { return qFromLittleEndian<quint16>(bytes.constData() + offset); };

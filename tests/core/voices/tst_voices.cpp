@@ -1,29 +1,18 @@
 #include "core/reading/voices/ReadingVoice.h"
 #include "core/reading/voices/HelpPages.h"
-#include "core/reading/voices/UserNotifier.h"
 #include "core/reading/voices/VoicePanelModel.h"
-#include "core/shell/Settings.h"
-#include "core/shell/SettingsStore.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FakeSpeechEngine.h"
+#include "fakes/RecordingNotifier.h"
+#include "fakes/TestDataDir.h"
 
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace vellora;
-using vellora::test::FakeClock;
-using vellora::test::FakeSpeechCall;
-using vellora::test::FakeSpeechEngine;
+using namespace vellora::test;
 
 namespace {
-
-struct RecordingNotifier final : UserNotifier {
-    QStringList messages; // title|text
-    QStringList urls;
-    void showInformation(const QString &title, const QString &text) override { messages << title + u'|' + text; }
-    void openUrl(const QString &url) override { urls << url; }
-};
 
 struct FakeRolePage final : RoleVoiceTarget {
     bool shown = false;
@@ -39,10 +28,7 @@ struct FakeRolePage final : RoleVoiceTarget {
 const QStringList ThreeVoices{QStringLiteral("English - America"), QStringLiteral("Chinese Mandarin 中文普通话"),
                               QStringLiteral("English - Great Britain")};
 
-struct Fixture {
-    QTemporaryDir dir;
-    SettingsStore store{dir.filePath(QStringLiteral("ini.ini"))};
-    Settings settings{&store};
+struct Fixture : TestDataDir {
     FakeClock clock;
     FakeSpeechEngine main{clock};
     FakeSpeechEngine second{clock};
@@ -70,7 +56,8 @@ struct Fixture {
     QString stored(const QString &key) const { return store.read(key, QStringLiteral("<none>")); }
 };
 
-const QString BrokenMessage = QStringLiteral("语音引擎无法正常工作!|系统语音引擎可能已经损坏，可能无法正常使用Vellora，请尝试修复语音引擎!");
+const QString BrokenTitle = QStringLiteral("语音引擎无法正常工作!");
+const QString BrokenText = QStringLiteral("系统语音引擎可能已经损坏，可能无法正常使用Vellora，请尝试修复语音引擎!");
 
 } // namespace
 
@@ -107,7 +94,7 @@ void VoicesTest::refreshListsVoicesAndKeepsStoredIndex()
     QCOMPARE(f.panel.box().current, 0);
     QCOMPARE(f.settings.integer(QStringLiteral("音库")), 2);
     QCOMPARE(f.stored(QStringLiteral("音库")), QStringLiteral("<none>"));
-    QVERIFY(f.notifier.messages.isEmpty());
+    QVERIFY(f.notifier.titles.isEmpty());
     QVERIFY(f.notifier.urls.isEmpty());
 }
 
@@ -126,7 +113,8 @@ void VoicesTest::refreshReportsBrokenEngine()
     Fixture f(voices);
     f.main.setReady(ready);
     f.panel.refreshVoices();
-    QCOMPARE(f.notifier.messages, QStringList{BrokenMessage});
+    QCOMPARE(f.notifier.titles, QStringList{BrokenTitle});
+    QCOMPARE(f.notifier.texts, QStringList{BrokenText});
     QCOMPARE(f.notifier.urls, QStringList{SpeechEngineRepairPageUrl});
     if (voices.isEmpty()) {
         QVERIFY(f.panel.box().items.isEmpty());

@@ -1,11 +1,12 @@
-#include "core/documents/FakeDocumentView.h"
-
 #include "app/DocumentCommandHandlers.h"
 #include "core/commands/CommandTable.h"
 #include "core/documents/DocumentController.h"
 #include "core/documents/EditorText.h"
 #include "core/shell/Settings.h"
 #include "core/shell/WindowState.h"
+#include "fakes/FakeDocumentView.h"
+#include "fakes/TestFiles.h"
+#include "fakes/ThreePageTexts.h"
 #include "gui/documents/DocumentCommands.h"
 #include "gui/documents/FileDialogs.h"
 #include "gui/documents/PageBar.h"
@@ -23,27 +24,9 @@
 #include <QtTest>
 
 using namespace vellora;
+using namespace vellora::test;
 
 namespace {
-
-QByteArray threePageText()
-{
-    QByteArray line = QByteArray("\xD6\xD0\xCE\xC4").repeated(24) + QByteArray("ab\r\n");
-    return line.repeated(25000);
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The real window with the documents wired in, and file choosers that answer by hand.
 struct Window {
@@ -149,7 +132,7 @@ void DocumentWindowTest::pageBarSitsUnderTheEditor()
 void DocumentWindowTest::pageBarFollowsThePages()
 {
     const QString file = m_dir->filePath("big.txt");
-    writeAll(file, threePageText());
+    QVERIFY(writeFileBytes(file, threePageText()));
     Window w;
     w.controller.openPath(file);
     QVERIFY(w.bar->isVisible());
@@ -182,7 +165,7 @@ void DocumentWindowTest::pageBarFollowsThePages()
 void DocumentWindowTest::pageBoxGoesOnEnter()
 {
     const QString file = m_dir->filePath("big.txt");
-    writeAll(file, threePageText());
+    QVERIFY(writeFileBytes(file, threePageText()));
     Window w;
     w.controller.openPath(file);
     auto *box = w.find<QComboBox>("编辑框页");
@@ -215,7 +198,7 @@ void DocumentWindowTest::typedLineBreaksAreSavedAsCrLf()
 {
     QFETCH(int, modifiers);
     const QString file = m_dir->filePath("a.txt");
-    writeAll(file, "ab");
+    QVERIFY(writeFileBytes(file, "ab"));
     Window w;
     w.controller.openPath(file);
     QTextCursor caret = w.window.editor()->textCursor();
@@ -224,7 +207,7 @@ void DocumentWindowTest::typedLineBreaksAreSavedAsCrLf()
     QTest::keyClick(w.window.editor(), Qt::Key_Return, Qt::KeyboardModifiers(modifiers));
     QCOMPARE(w.view.editorText(), QStringLiteral("a\nb"));
     QVERIFY(w.controller.saveDocument());
-    QCOMPARE(readAll(file), QByteArray("a\r\nb"));
+    QCOMPARE(readFileBytes(file), QByteArray("a\r\nb"));
 }
 
 void DocumentWindowTest::fileMenuShowsTheMark()
@@ -245,7 +228,7 @@ void DocumentWindowTest::fileMenuShowsTheMark()
 void DocumentWindowTest::fileItemsButtonAndKeysRunTheFileCommands()
 {
     const QString file = m_dir->filePath("a.txt");
-    writeAll(file, "abc");
+    QVERIFY(writeFileBytes(file, "abc"));
     Window w;
     QMenu *menu = w.window.fileMenu();
     QStringList items;
@@ -276,24 +259,24 @@ void DocumentWindowTest::fileItemsButtonAndKeysRunTheFileCommands()
     QVERIFY(!save->isEnabled());
     save->trigger();
     w.keyRelease(Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(readAll(file), QByteArray("abc"));
+    QCOMPARE(readFileBytes(file), QByteArray("abc"));
     w.registry.setEnabled(command_ids::FileSave, true);
     w.keyRelease(Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(readAll(file), QByteArray("changed"));
+    QCOMPARE(readFileBytes(file), QByteArray("changed"));
 }
 
 void DocumentWindowTest::ctrlShortcutsInSkinnedStyle()
 {
     const QString file = m_dir->filePath("a.txt");
-    writeAll(file, "abc");
+    QVERIFY(writeFileBytes(file, "abc"));
     Window w;
     w.controller.openPath(file);
     w.view.setEditorText("changed");
 
     w.keyRelease(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(readAll(file), QByteArray("abc"));
+    QCOMPARE(readFileBytes(file), QByteArray("abc"));
     w.keyRelease(Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(readAll(file), QByteArray("changed"));
+    QCOMPARE(readFileBytes(file), QByteArray("changed"));
 
     w.keyRelease(Qt::Key_F4, Qt::ControlModifier | Qt::AltModifier);
     QCOMPARE(w.view.editorText(), QStringLiteral("changed"));
@@ -311,7 +294,7 @@ void DocumentWindowTest::ctrlShortcutsInSkinnedStyle()
 void DocumentWindowTest::keyReleasesIgnoredInPlainStyle()
 {
     const QString file = m_dir->filePath("a.txt");
-    writeAll(file, "abc");
+    QVERIFY(writeFileBytes(file, "abc"));
     Window w;
     w.plain = true;
     w.controller.openPath(file);
@@ -330,7 +313,7 @@ void DocumentWindowTest::ctrlSSavesOnceInEitherStyle()
 {
     QFETCH(bool, plain);
     const QString file = m_dir->filePath("a.txt");
-    writeAll(file, "abc");
+    QVERIFY(writeFileBytes(file, "abc"));
     Window w;
     w.plain = plain;
     int saves = 0;
@@ -343,7 +326,7 @@ void DocumentWindowTest::ctrlSSavesOnceInEitherStyle()
     w.view.setEditorText("typed");
     QTest::keyClick(w.window.editor(), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(saves, 1);
-    QCOMPARE(readAll(file), QByteArray("typed"));
+    QCOMPARE(readFileBytes(file), QByteArray("typed"));
     QCOMPARE(w.window.editor()->toPlainText(), QStringLiteral("typed"));
 }
 
@@ -368,7 +351,7 @@ void DocumentWindowTest::ctrlSWhicheverKeyIsLetGoFirst()
     QFETCH(int, releaseModifiers);
     QFETCH(bool, saved);
     const QString file = m_dir->filePath("a.txt");
-    writeAll(file, "abc");
+    QVERIFY(writeFileBytes(file, "abc"));
     Window w;
     w.controller.openPath(file);
     w.view.setEditorText("typed");
@@ -381,18 +364,18 @@ void DocumentWindowTest::ctrlSWhicheverKeyIsLetGoFirst()
     }
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_S, Qt::KeyboardModifiers(releaseModifiers));
     QApplication::sendEvent(w.window.editor(), &release);
-    QCOMPARE(readAll(file), saved ? QByteArray("typed") : QByteArray("abc"));
+    QCOMPARE(readFileBytes(file), saved ? QByteArray("typed") : QByteArray("abc"));
     // A later release of S alone does nothing more.
     w.view.setEditorText("later");
     QKeyEvent releaseAlone(QEvent::KeyRelease, Qt::Key_S, Qt::NoModifier);
     QApplication::sendEvent(w.window.editor(), &releaseAlone);
-    QCOMPARE(readAll(file), saved ? QByteArray("typed") : QByteArray("abc"));
+    QCOMPARE(readFileBytes(file), saved ? QByteArray("typed") : QByteArray("abc"));
 }
 
 void DocumentWindowTest::droppingFiles()
 {
     const QString a = m_dir->filePath("a.txt");
-    writeAll(a, "dropped a");
+    QVERIFY(writeFileBytes(a, "dropped a"));
     Window w;
     w.drop({a, m_dir->filePath("b.txt"), m_dir->filePath("c.txt")});
     QCOMPARE(w.view.editorText(), QString());
@@ -404,10 +387,10 @@ void DocumentWindowTest::droppingFiles()
 void DocumentWindowTest::importReadsPlainAndRichText()
 {
     const QString html = m_dir->filePath("r.html");
-    writeAll(html, "<html><body><p>\xE7\xAC\xAC\xE4\xB8\x80</p><p>two</p></body></html>");
+    QVERIFY(writeFileBytes(html, "<html><body><p>\xE7\xAC\xAC\xE4\xB8\x80</p><p>two</p></body></html>"));
     QCOMPARE(FileDialogs::readForEditor(html), QStringLiteral("第一\ntwo"));
     const QString utf16 = m_dir->filePath("u.txt");
-    writeAll(utf16, QByteArray("\xFF\xFE\x2D\x4E\x0D\x00\x0A\x00\x41\x00", 10));
+    QVERIFY(writeFileBytes(utf16, QByteArray("\xFF\xFE\x2D\x4E\x0D\x00\x0A\x00\x41\x00", 10)));
     QCOMPARE(FileDialogs::readForEditor(utf16), QStringLiteral("中\nA"));
 }
 

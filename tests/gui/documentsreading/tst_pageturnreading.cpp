@@ -1,21 +1,14 @@
-#include "core/documents/FakeDocumentView.h"
-
+#include "app/ReadingDocumentLink.h"
 #include "core/documents/DocumentController.h"
 #include "core/documents/EditorText.h"
-#include "app/ReadingDocumentLink.h"
-#include "core/commands/CommandTable.h"
-#include "core/reading/segmentation/PauseSymbolTable.h"
+#include "core/documents/PageLayout.h"
 #include "core/reading/control/ReadingController.h"
-#include "core/reading/position/ReadingNavigator.h"
-#include "core/shell/Settings.h"
-#include "core/shell/SettingsTable.h"
-#include "core/shell/WindowState.h"
-#include "fakes/FakeClock.h"
-#include "fakes/FakeSpeechEngine.h"
+#include "fakes/FakeDocumentView.h"
+#include "fakes/TestFiles.h"
+#include "fakes/ThreePageTexts.h"
+#include "fakes/gui/ReadingWindowRig.h"
 #include "gui/documents/PageBar.h"
 #include "gui/documents/WindowDocumentView.h"
-#include "gui/reading/ReadingUi.h"
-#include "gui/shell/MainWindow.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -28,30 +21,17 @@ using namespace vellora::test;
 
 namespace {
 
-// 2,500,000 bytes of short sentences, one per line: three pages.
-QByteArray threePageText()
+// How many editor positions page 1 of the three-page sentences holds.
+int pageOneLength()
 {
-    return EditorText::toDocumentBytes(QStringLiteral("今天天气很好。\n")).repeated(2500000 / 16);
-}
-
-bool writeThreePageFile(const QString &path)
-{
-    QFile out(path);
-    return out.open(QIODevice::WriteOnly) && out.write(threePageText()) == threePageText().size();
+    const QByteArray whole = threePageSentences();
+    const QList<qsizetype> bounds = PageLayout::split(whole);
+    return int(EditorText::fromDocumentBytes(QByteArrayView(whole).first(bounds[1])).size());
 }
 
 // The reading control and the documents on one real window (offscreen), joined the
 // way the program joins them, with a fake engine and a hand-driven clock.
-struct Rig {
-    FakeClock clock;
-    FakeSpeechEngine mainEngine{clock};
-    FakeSpeechEngine secondEngine{clock};
-    Settings settings;
-    PauseSymbolTable table;
-    CommandRegistry commands{commandTable()};
-    MainWindow window;
-    WindowState windowState;
-    std::unique_ptr<ReadingUi> ui;
+struct Rig : ReadingWindowRig {
     PageBar *bar = nullptr;
     std::unique_ptr<WindowDocumentView> view;
     FakeDocumentDialogs dialogs;
@@ -63,16 +43,6 @@ struct Rig {
 
     Rig()
     {
-        for (const SettingDefinition &definition : settingsTable())
-            settings.setInMemory(definition.key, definition.defaultValue);
-        table.setUserEntries({{QStringLiteral("。"), QStringLiteral("0")}});
-        for (FakeSpeechEngine *engine : {&mainEngine, &secondEngine}) {
-            engine->create();
-            engine->setFixedMs(100);
-            engine->setMsPerChar(0);
-        }
-        ui = std::make_unique<ReadingUi>(window, windowState, settings, table, mainEngine, secondEngine, clock, commands);
-        ui->applySettings();
         bar = new PageBar(window.editorPanel());
         window.editorPanelLayout()->insertWidget(1, bar);
         view = std::make_unique<WindowDocumentView>(window, *bar);
@@ -107,17 +77,14 @@ void PageTurnReadingTest::readingContinuesOnTheNextPage()
 {
     QTemporaryDir dir;
     const QString file = dir.filePath("novel.txt");
-    QVERIFY(writeThreePageFile(file));
+    QVERIFY(writeFileBytes(file, threePageSentences()));
     Rig rig;
     // Page 1 ends after its last "今天天气很好。" line; begin two sentences before it.
-    const QByteArray whole = threePageText();
-    const QList<qsizetype> bounds = PageLayout::split(whole);
-    const int pageOneLength = int(EditorText::fromDocumentBytes(QByteArrayView(whole).first(bounds[1])).size());
-    rig.list.recordPosition = QString::number(pageOneLength - 16);
+    rig.list.recordPosition = QString::number(pageOneLength() - 16);
     rig.docs->openPath(file);
     QCOMPARE(rig.docs->document().currentPage, 1);
     ReadingController &reading = rig.ui->controller();
-    QCOMPARE(reading.progressValue(), pageOneLength - 16);
+    QCOMPARE(reading.progressValue(), pageOneLength() - 16);
 
     reading.startReading();
     QVERIFY(reading.isReading());
@@ -144,16 +111,13 @@ void PageTurnReadingTest::readingFromTheCaretGoesOnAtThePageEnd()
 {
     QTemporaryDir dir;
     const QString file = dir.filePath("novel.txt");
-    QVERIFY(writeThreePageFile(file));
+    QVERIFY(writeFileBytes(file, threePageSentences()));
     Rig rig;
-    const QByteArray whole = threePageText();
-    const QList<qsizetype> bounds = PageLayout::split(whole);
-    const int pageOneLength = int(EditorText::fromDocumentBytes(QByteArrayView(whole).first(bounds[1])).size());
     rig.docs->openPath(file);
     ReadingController &reading = rig.ui->controller();
     reading.modes().choose(int(ReadMode::FromCursor));
     QTextCursor caret = rig.window.editor()->textCursor();
-    caret.setPosition(pageOneLength - 16);
+    caret.setPosition(pageOneLength() - 16);
     rig.window.editor()->setTextCursor(caret);
     reading.startReading();
     QVERIFY(reading.isReading());
@@ -175,7 +139,7 @@ void PageTurnReadingTest::pageChangeBetweenPassesEndsTheRun()
 {
     QTemporaryDir dir;
     const QString file = dir.filePath("novel.txt");
-    QVERIFY(writeThreePageFile(file));
+    QVERIFY(writeFileBytes(file, threePageSentences()));
     Rig rig;
     rig.table.setUserEntries({{QStringLiteral("。"), QStringLiteral("1")}});
     rig.docs->openPath(file);
@@ -216,10 +180,8 @@ void PageTurnReadingTest::emptyDocumentIsTold()
     QFETCH(QString, told);
     QTemporaryDir dir;
     const QString file = dir.filePath("gone.txt");
-    if (fileThere) {
-        QFile out(file);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-    }
+    if (fileThere)
+        QVERIFY(writeFileBytes(file, {}));
     Rig rig;
     rig.docs->openPath(file);
     rig.ui->controller().startReading();

@@ -1,17 +1,9 @@
-#include "core/commands/CommandTable.h"
-#include "core/reading/segmentation/PauseSymbolTable.h"
 #include "core/reading/control/ReadingController.h"
-#include "core/shell/Settings.h"
-#include "core/shell/SettingsTable.h"
-#include "core/shell/WindowState.h"
-#include "fakes/FakeClock.h"
-#include "fakes/FakeSpeechEngine.h"
 #include "core/reading/position/ReadingNavigator.h"
+#include "fakes/gui/ReadingWindowRig.h"
 #include "gui/reading/EditorReadingView.h"
 #include "gui/reading/ReadingMenus.h"
 #include "gui/reading/ReadingPanelWidget.h"
-#include "gui/reading/ReadingUi.h"
-#include "gui/shell/MainWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -48,32 +40,11 @@ private slots:
 };
 
 namespace {
-struct Rig {
-    FakeClock clock;
-    FakeSpeechEngine mainEngine{clock};
-    FakeSpeechEngine secondEngine{clock};
-    Settings settings;
-    PauseSymbolTable table;
-    CommandRegistry commands{commandTable()};
-    MainWindow window;
-    WindowState windowState;
-    std::unique_ptr<ReadingUi> ui;
-
+struct Rig : ReadingWindowRig {
+    // Single-sentence reading keeps a count of its own, so choosing that mode shows it.
     Rig()
     {
-        for (const SettingDefinition &definition : settingsTable())
-            settings.setInMemory(definition.key, definition.defaultValue);
         settings.setInMemory(QStringLiteral("单句朗读次"), QStringLiteral("4"));
-        QList<PauseSymbol> symbols{{QStringLiteral("。"), QStringLiteral("0")}};
-        table.setUserEntries(symbols);
-        for (FakeSpeechEngine *engine : {&mainEngine, &secondEngine}) {
-            engine->create();
-            engine->setFixedMs(100);
-            engine->setMsPerChar(0);
-        }
-        window.follow(windowState);
-        ui = std::make_unique<ReadingUi>(window, windowState, settings, table, mainEngine, secondEngine, clock, commands);
-        ui->applySettings();
         window.show();
     }
     template<typename T> T *find(const QString &name) { return window.findChild<T *>(name); }

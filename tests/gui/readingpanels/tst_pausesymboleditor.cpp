@@ -1,20 +1,20 @@
 #include "core/reading/voices/HelpPages.h"
 #include "core/reading/segmentation/PauseSymbolEditorModel.h"
-#include "core/shell/Settings.h"
-#include "core/shell/SettingsStore.h"
+#include "fakes/FindControl.h"
+#include "fakes/TestDataDir.h"
+#include "fakes/TestFiles.h"
 #include "gui/reading/PauseSymbolEditor.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace vellora;
+using namespace vellora::test;
 
 namespace {
 
@@ -29,10 +29,7 @@ void typeText(QWidget *widget, const QString &text)
     }
 }
 
-struct Fixture {
-    QTemporaryDir dir;
-    SettingsStore store{dir.filePath(QStringLiteral("ini.ini"))};
-    Settings settings{&store};
+struct Fixture : TestDataDir {
     PauseSymbolTable table;
     PauseSymbolEditorModel model{table, dir.path(), settings};
     PauseSymbolEditor editor{model};
@@ -45,23 +42,13 @@ struct Fixture {
         editor.resize(600, 500);
         editor.show();
     }
-    template<typename T> T *find(const char *name) const
-    {
-        T *widget = editor.findChild<T *>(QString::fromUtf8(name));
-        if (!widget)
-            qFatal("missing control %s", name);
-        return widget;
-    }
+    template<typename T> T *find(const char *name) const { return findControl<T>(editor, name); }
     QLineEdit *box() const { return find<QLineEdit>("停顿符号框"); }
     QTableWidget *list() const { return find<QTableWidget>("停顿符号列表框"); }
     QPushButton *confirm() const { return find<QPushButton>("按钮确认"); }
     QPushButton *apply() const { return find<QPushButton>("按钮应用设置"); }
     QPushButton *toggle() const { return find<QPushButton>("按钮清空停顿符号"); }
-    QByteArray fileBytes() const
-    {
-        QFile file(PauseSymbolTable::filePath(dir.path()));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray fileBytes() const { return readFileBytes(PauseSymbolTable::filePath(dir.path())); }
     void clickCell(int row, int column) const
     {
         QTableWidget *t = list();

@@ -1,10 +1,10 @@
 #include "core/reading/voices/HelpPages.h"
-#include "core/reading/voices/UserNotifier.h"
 #include "core/reading/voices/VoicePanelModel.h"
-#include "core/shell/Settings.h"
-#include "core/shell/SettingsStore.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FakeSpeechEngine.h"
+#include "fakes/FindControl.h"
+#include "fakes/RecordingNotifier.h"
+#include "fakes/TestDataDir.h"
 #include "gui/reading/VoicePanel.h"
 
 #include <QAbstractItemView>
@@ -13,29 +13,17 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace vellora;
-using vellora::test::FakeClock;
-using vellora::test::FakeSpeechEngine;
+using namespace vellora::test;
 
 namespace {
-
-struct RecordingNotifier final : UserNotifier {
-    QStringList titles;
-    QStringList urls;
-    void showInformation(const QString &title, const QString &) override { titles << title; }
-    void openUrl(const QString &url) override { urls << url; }
-};
 
 const QStringList Voices{QStringLiteral("Chinese Mandarin 中文普通话"), QStringLiteral("English - America"),
                          QStringLiteral("English - Great Britain")};
 
-struct Fixture {
-    QTemporaryDir dir;
-    SettingsStore store{dir.filePath(QStringLiteral("ini.ini"))};
-    Settings settings{&store};
+struct Fixture : TestDataDir {
     FakeClock clock;
     FakeSpeechEngine engine{clock};
     RecordingNotifier notifier;
@@ -50,13 +38,7 @@ struct Fixture {
         panel.setUrlOpener([this](const QUrl &url) { opened << url; });
         panel.show();
     }
-    template<typename T> T *find(const char *name) const
-    {
-        T *widget = panel.findChild<T *>(QString::fromUtf8(name));
-        if (!widget)
-            qFatal("missing control %s", name);
-        return widget;
-    }
+    template<typename T> T *find(const char *name) const { return findControl<T>(panel, name); }
 };
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "fakes/TestFiles.h"
 #include "platform/autostart/XdgAutostart.h"
 
 #include <QDir>
@@ -6,6 +7,7 @@
 #include <QTest>
 
 using namespace vellora;
+using namespace vellora::test;
 
 class TestXdgAutostart : public QObject {
     Q_OBJECT
@@ -21,21 +23,13 @@ private slots:
 
         QVERIFY(entry.add());
         QVERIFY(entry.exists());
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray content = file.readAll();
-        file.close();
-        QCOMPARE(content, autostartDesktopFile(QStringLiteral("/opt/v/vellora"),
-                                               {QStringLiteral("--data-dir"), QStringLiteral("/d")}));
+        QCOMPARE(readFileBytes(path), autostartDesktopFile(QStringLiteral("/opt/v/vellora"),
+                                                           {QStringLiteral("--data-dir"), QStringLiteral("/d")}));
 
         // An entry that exists is left as it is.
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[Desktop Entry]\nExec=mine\n");
-        file.close();
+        QVERIFY(writeFileBytes(path, "[Desktop Entry]\nExec=mine\n"));
         QVERIFY(entry.add());
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), QByteArray("[Desktop Entry]\nExec=mine\n"));
-        file.close();
+        QCOMPARE(readFileBytes(path), QByteArray("[Desktop Entry]\nExec=mine\n"));
 
         QVERIFY(entry.remove());
         QVERIFY(!QFile::exists(path));
@@ -54,9 +48,7 @@ private slots:
     {
         QTemporaryDir tmp;
         const QString blocker = tmp.filePath(QStringLiteral("blocker"));
-        QFile file(blocker);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.close();
+        QVERIFY(writeFileBytes(blocker, {}));
         XdgAutostart entry(QStringLiteral("/opt/v/vellora"), {}, blocker);
         QVERIFY(!entry.add());
         QVERIFY(!entry.exists());

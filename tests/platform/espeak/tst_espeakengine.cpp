@@ -2,6 +2,7 @@
 #include "platform/espeak/EspeakSpeech.h"
 
 #include "core/reading/speech/SpeechWaveWriter.h"
+#include "fakes/TestFiles.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <cmath>
 
 using namespace vellora;
+using namespace vellora::test;
 
 namespace {
 
@@ -61,10 +63,7 @@ QString lengths(const Wave &a, const Wave &b)
 
 Wave readWave(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = readFileBytes(path);
     Wave wave;
     wave.header = bytes.left(46);
     for (qsizetype i = 46; i + 1 < bytes.size(); i += 2)
@@ -234,9 +233,7 @@ void TestEspeakEngine::writesWaveFiles()
     QCOMPARE(finished.size(), 1);
     QCOMPARE(job->pieceOffsets(), QList<qint64>{0});
     const QString path = job->path();
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = readFileBytes(path);
     QCOMPARE(bytes.mid(38, 4), QByteArray("data")); // bytes 39-42 counted from 1
     QCOMPARE(qFromLittleEndian<quint32>(bytes.constData() + 16), 18u);
     QCOMPARE(qFromLittleEndian<quint32>(bytes.constData() + 24), 22050u);

@@ -1,27 +1,19 @@
 #pragma once
 
-#include "core/reading/segmentation/PauseSymbolTable.h"
 #include "core/reading/control/ReadingCommands.h"
 #include "core/reading/control/ReadingController.h"
-#include "core/shell/Settings.h"
-#include "core/shell/SettingsTable.h"
 #include "core/shell/WindowState.h"
-#include "fakes/FakeClock.h"
 #include "fakes/FakeReadingView.h"
-#include "fakes/FakeSpeechEngine.h"
+#include "fakes/SpeechRig.h"
 
 #include <memory>
 
 namespace vellora::test {
 
-// The reading control on fakes: an editor, a panel, the window state, two engines that
-// speak every utterance in 100 ms, settings at their defaults, the default sentence symbols.
-struct ReadingRig {
-    FakeClock clock;
-    FakeSpeechEngine mainEngine{clock};
-    FakeSpeechEngine secondEngine{clock};
-    Settings settings;
-    PauseSymbolTable table;
+// The reading control on fakes: an editor, a panel and the window state over the
+// speech rig (by default with the default sentence symbols), and what reading gave
+// the engines.
+struct ReadingRig : SpeechRig {
     FakeReadingEditor editor;
     FakeReadingPanel panel;
     WindowState windowState;
@@ -35,24 +27,8 @@ struct ReadingRig {
     };
     QList<GivenSpeech> given; // what the reading gave the engines, in order
 
-    static QList<PauseSymbol> defaultSymbols()
+    explicit ReadingRig(const QList<PauseSymbol> &symbols = defaultPauseSymbols()) : SpeechRig(symbols)
     {
-        QList<PauseSymbol> symbols;
-        for (const char *s : {"。", "、", "；", "？", "！", "…"})
-            symbols.append({QString::fromUtf8(s), QStringLiteral("0")});
-        return symbols;
-    }
-
-    explicit ReadingRig(const QList<PauseSymbol> &symbols = defaultSymbols())
-    {
-        for (const SettingDefinition &definition : settingsTable())
-            settings.setInMemory(definition.key, definition.defaultValue);
-        table.setUserEntries(symbols);
-        for (FakeSpeechEngine *engine : {&mainEngine, &secondEngine}) {
-            engine->create();
-            engine->setFixedMs(100);
-            engine->setMsPerChar(0);
-        }
         reading = std::make_unique<ReadingController>(editor, panel, windowState, settings, table, mainEngine,
                                                       secondEngine, clock);
         commands = std::make_unique<ReadingCommands>(*reading, editor, panel, windowState);

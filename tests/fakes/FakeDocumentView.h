@@ -6,7 +6,7 @@
 
 #include <QStringList>
 
-namespace vellora {
+namespace vellora::test {
 
 // The window as the documents see it, kept in memory. Setting the editor text reports
 // a text change to the controller the way the real editor does, whoever set it.
@@ -86,4 +86,4 @@ public:
     }
 };
 
-} // namespace vellora
+} // namespace vellora::test
