@@ -133,7 +133,7 @@ void Application::startUp()
     // Editor font and colours; task list and its timer.
 
     // Shown, or only in the tray; without a tray host the window must stay reachable.
-    if (m_settings.flag(setting_keys::MainWindowVisible) || !m_env.trayAvailable)
+    if (m_settings.get(keys::MainWindowVisible) || !m_env.trayAvailable)
         m_window->show();
 
     showFirstRunNotice();
@@ -170,7 +170,7 @@ void Application::applySettings()
         m_reading->applySettings();
 
     // The selected page of the main tab control.
-    const int page = m_settings.integer(setting_keys::SelectedPage);
+    const int page = m_settings.get(keys::SelectedPage);
     if (page >= 0 && page < m_window->tabs()->count()) {
         if (m_window->tabs()->currentIndex() == page)
             onPageSelected(page);
@@ -185,10 +185,10 @@ void Application::applySettings()
 void Application::placeMainWindow()
 {
     SavedWindowGeometry saved;
-    saved.left = m_settings.integer(setting_keys::WindowLeft);
-    saved.top = m_settings.integer(setting_keys::WindowTop);
-    saved.width = m_settings.integer(setting_keys::WindowWidth);
-    saved.height = m_settings.integer(setting_keys::WindowHeight);
+    saved.left = m_settings.get(keys::WindowLeft);
+    saved.top = m_settings.get(keys::WindowTop);
+    saved.width = m_settings.get(keys::WindowWidth);
+    saved.height = m_settings.get(keys::WindowHeight);
     const QRect placed = vellora::placeMainWindow(saved, m_env.screenArea());
     m_window->resize(placed.size());
     m_window->move(placed.topLeft());
@@ -201,18 +201,18 @@ void Application::onPageSelected(int index)
                                            QStringLiteral(" 帮助其他")};
     if (index >= 0 && index < pageStatus.size())
         m_window->showStatus(pageStatus[index]);
-    m_settings.setInteger(setting_keys::SelectedPage, index);
+    m_settings.set(keys::SelectedPage, index);
 }
 
 void Application::showFirstRunNotice()
 {
-    if (m_settings.text(setting_keys::FirstRunNoticeShown) != QStringLiteral("假"))
+    if (m_settings.text(keys::FirstRunNoticeShown) != QStringLiteral("假"))
         return;
     QPlainTextEdit *editor = m_window->editor();
     editor->setPlainText(firstRunNoticeText());
     if (m_reading)
         m_reading->resetProgress();
-    m_settings.setFlag(setting_keys::FirstRunNoticeShown, true);
+    m_settings.set(keys::FirstRunNoticeShown, true);
     QTextCursor cursor = editor->textCursor();
     cursor.setPosition(0);
     editor->setTextCursor(cursor);
@@ -226,19 +226,22 @@ void Application::exitProgram()
 
     // The open document's list index; the reading list while reading; recording left-overs.
 
-    m_settings.setFlag(setting_keys::MainWindowVisible, m_window->isVisible());
+    m_settings.set(keys::MainWindowVisible, m_window->isVisible());
 
     // The normal-state rectangle, also when the window is maximised or hidden.
     const bool normal = !m_window->isMaximized() && !m_window->isFullScreen();
     const QRect frame = normal ? QRect(m_window->pos(), m_window->size()) : m_window->normalGeometry();
-    m_settings.setInteger(setting_keys::WindowLeft, frame.left());
-    m_settings.setInteger(setting_keys::WindowTop, frame.top());
+    m_settings.set(keys::WindowLeft, frame.left());
+    m_settings.set(keys::WindowTop, frame.top());
     // The native border is this window's resize grip: keep the size it was given.
-    m_settings.setInteger(setting_keys::WindowWidth, frame.width());
-    m_settings.setInteger(setting_keys::WindowHeight, frame.height());
+    m_settings.set(keys::WindowWidth, frame.width());
+    m_settings.set(keys::WindowHeight, frame.height());
 
     // Tool windows; the floating icon's position; subtitle window.
 
+    // The process may end right after this: the settings go to disk now, not on the
+    // next turn of the event loop.
+    m_store.flush();
     m_window->hide();
     emit exitRequested();
 }
@@ -264,6 +267,9 @@ void Application::systemEnding()
 {
     m_systemEnding = true;
     exitProgram();
+    // Also when the program had exited already: the session may end before the event
+    // loop turns again.
+    m_store.flush();
 }
 
 void Application::closeMainWindow(bool *accept)

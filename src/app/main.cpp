@@ -67,5 +67,8 @@ int main(int argc, char *argv[])
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &vellora, &Application::systemEnding);
     vellora.startUp();
     vellora.documents()->openFromCommandLine(commandLine.files(), commandLine.readFile());
-    return app.exec();
+    const int status = app.exec();
+    // Changes made while the loop wound down are on disk before the process ends.
+    vellora.store().flush();
+    return status;
 }

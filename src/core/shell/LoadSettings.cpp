@@ -18,7 +18,7 @@ QByteArray firstStartSettingsBytes()
     return GbkCodec::encode(QStringLiteral("[ini]\r\n皮肤名称=新浪"));
 }
 
-void LoadSettings(const DataPaths &paths, const SettingsStore &store, Settings &settings)
+void LoadSettings(const DataPaths &paths, SettingsStore &store, Settings &settings)
 {
     QDir().mkpath(paths.dataDir);
     if (!QFileInfo::exists(store.filePath()))
@@ -31,12 +31,12 @@ void LoadSettings(const DataPaths &paths, const SettingsStore &store, Settings &
 
     for (const SettingDefinition &definition : settingsTable()) {
         QString fallback = definition.defaultValue;
-        if (definition.key == setting_keys::CaptureFolder)
+        if (definition.key == keys::CaptureFolder.text)
             fallback = paths.dataDir + QStringLiteral("/ntxt");
         QString value = file.value(SettingsStore::Section, definition.key, fallback);
         if (definition.kind == SettingKind::Integer || definition.kind == SettingKind::Colour) {
             int number = truncatedInteger(value);
-            if (definition.key == setting_keys::RoleCount)
+            if (definition.key == keys::RoleCount.text)
                 number = std::clamp(number, 2, 99);
             value = QString::number(number);
         }

@@ -14,6 +14,6 @@ QByteArray firstStartSettingsBytes();
 // Creates DataDir and a first-start ini.ini when missing, then reads every key of the
 // settings table into `settings` (integers converted, "角色数量" clamped to 2..99).
 // A file without a section named exactly "ini" leaves `settings` untouched.
-void LoadSettings(const DataPaths &paths, const SettingsStore &store, Settings &settings);
+void LoadSettings(const DataPaths &paths, SettingsStore &store, Settings &settings);
 
 } // namespace vellora

@@ -33,7 +33,7 @@ QString trimBlanks(const QString &text)
     return text.mid(begin, end - begin);
 }
 
-bool sameName(const QString &a, const QString &b)
+bool sameTrimmedName(const QString &a, const QString &b)
 {
     return QString::compare(a, b, Qt::CaseInsensitive) == 0;
 }
@@ -61,6 +61,11 @@ QString decodeLimited(const QByteArray &bytes, int limit)
 }
 
 } // namespace
+
+bool ProfileFile::sameName(const QString &a, const QString &b)
+{
+    return sameTrimmedName(trimBlanks(a), trimBlanks(b));
+}
 
 ProfileFile::Line ProfileFile::parseLine(const QByteArray &raw)
 {
@@ -123,7 +128,7 @@ qsizetype ProfileFile::findSection(const QString &section) const
 {
     const QString wanted = trimBlanks(section);
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        if (m_lines[i].isSection && sameName(m_lines[i].name, wanted))
+        if (m_lines[i].isSection && sameTrimmedName(m_lines[i].name, wanted))
             return i;
     }
     return -1;
@@ -133,7 +138,7 @@ qsizetype ProfileFile::findKey(qsizetype sectionIndex, const QString &key) const
 {
     const QString wanted = trimBlanks(key);
     for (qsizetype i = sectionIndex + 1; i < m_lines.size() && !m_lines[i].isSection; ++i) {
-        if (m_lines[i].isKey && sameName(m_lines[i].name, wanted))
+        if (m_lines[i].isKey && sameTrimmedName(m_lines[i].name, wanted))
             return i;
     }
     return -1;

@@ -17,6 +17,9 @@ public:
     static constexpr int MaxValueBytes = 10239;
 
     static ProfileFile parse(const QByteArray &bytes);
+    // Whether two section or key names address the same entry: blanks around them
+    // and letter case do not count.
+    static bool sameName(const QString &a, const QString &b);
     // Every line ended by \r\n, the way the Windows writer leaves the file.
     QByteArray serialize() const;
 

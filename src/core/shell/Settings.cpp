@@ -2,11 +2,88 @@
 
 #include "core/common/TextNumber.h"
 #include "core/shell/SettingsStore.h"
-#include "core/shell/SettingsTable.h"
 
 namespace vellora {
+namespace {
+
+QString flagText(bool value)
+{
+    return value ? QStringLiteral("真") : QStringLiteral("假");
+}
+
+bool strictFlag(const QString &value)
+{
+    return value == QStringLiteral("真");
+}
+
+bool lenientFlag(const QString &value)
+{
+    return value != QStringLiteral("假");
+}
+
+} // namespace
 
 Settings::Settings(SettingsStore *store) : m_store(store) {}
+
+bool Settings::get(FlagKey key) const
+{
+    return strictFlag(text(key));
+}
+
+bool Settings::get(LenientFlagKey key) const
+{
+    return lenientFlag(text(key));
+}
+
+int Settings::get(IntegerKey key) const
+{
+    return truncatedInteger(text(key));
+}
+
+int Settings::get(ColourKey key) const
+{
+    return truncatedInteger(text(key));
+}
+
+double Settings::get(RealKey key) const
+{
+    return leadingNumber(text(key));
+}
+
+QString Settings::get(TextKey key) const
+{
+    return text(key);
+}
+
+void Settings::set(FlagKey key, bool value)
+{
+    setText(key.toString(), flagText(value));
+}
+
+void Settings::set(LenientFlagKey key, bool value)
+{
+    setText(key.toString(), flagText(value));
+}
+
+void Settings::set(IntegerKey key, int value)
+{
+    setText(key.toString(), QString::number(value));
+}
+
+void Settings::set(ColourKey key, int value)
+{
+    setText(key.toString(), QString::number(value));
+}
+
+void Settings::set(RealKey key, double value)
+{
+    setReal(key.toString(), value);
+}
+
+void Settings::set(TextKey key, const QString &value)
+{
+    setText(key.toString(), value);
+}
 
 QString Settings::text(const QString &key) const
 {
@@ -28,8 +105,8 @@ bool Settings::flag(const QString &key) const
     const QString value = m_values.value(key);
     const SettingDefinition *definition = findSetting(key);
     if (definition && definition->kind == SettingKind::LenientFlag)
-        return value != QStringLiteral("假");
-    return value == QStringLiteral("真");
+        return lenientFlag(value);
+    return strictFlag(value);
 }
 
 bool Settings::contains(const QString &key) const
@@ -51,7 +128,7 @@ void Settings::setInteger(const QString &key, int value)
 
 void Settings::setFlag(const QString &key, bool value)
 {
-    setText(key, value ? QStringLiteral("真") : QStringLiteral("假"));
+    setText(key, flagText(value));
 }
 
 void Settings::setReal(const QString &key, double value)

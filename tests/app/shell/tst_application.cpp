@@ -71,9 +71,11 @@ void writeIni(const QString &dataDir, const QString &text)
     file.write(GbkCodec::encode(text));
 }
 
-QString readIniKey(const QString &dataDir, const QString &key)
+// The key as the file on disk holds it, read by a store of its own.
+template <SettingKind Kind>
+QString readIniKey(const QString &dataDir, SettingKey<Kind> key)
 {
-    return SettingsStore(dataDir + QStringLiteral("/ini.ini")).read(key, QStringLiteral("<absent>"));
+    return SettingsStore(dataDir + QStringLiteral("/ini.ini")).read(key.toString(), QStringLiteral("<absent>"));
 }
 
 // Each item as "text [object name]" with its shortcut, check and enabled state;
@@ -113,7 +115,8 @@ private slots:
             QVERIFY(run.window()->isVisible());
             QCOMPARE(run.window()->editor()->toPlainText(), firstRunNoticeText());
             QCOMPARE(run.window()->editor()->textCursor().position(), 0);
-            QCOMPARE(readIniKey(dataDir, setting_keys::FirstRunNoticeShown), QStringLiteral("真"));
+            // Start-up's own changes reach the file when the event loop turns.
+            QTRY_COMPARE(readIniKey(dataDir, keys::FirstRunNoticeShown), QStringLiteral("真"));
             QCOMPARE(run.window()->windowTitle(), QStringLiteral("Vellora 5.9"));
             QCOMPARE(run.app->tray()->toolTip(), QStringLiteral("Vellora 5.9"));
             QCOMPARE(run.window()->size(), QSize(700, 560));
@@ -218,9 +221,9 @@ private slots:
         run.app->startUp();
         run.window()->move(120, 90);
         run.app->systemEnding();
-        QCOMPARE(readIniKey(tmp.path(), setting_keys::MainWindowVisible), QStringLiteral("真"));
-        QCOMPARE(readIniKey(tmp.path(), setting_keys::WindowLeft), QStringLiteral("120"));
-        QCOMPARE(readIniKey(tmp.path(), setting_keys::WindowTop), QStringLiteral("90"));
+        QCOMPARE(readIniKey(tmp.path(), keys::MainWindowVisible), QStringLiteral("真"));
+        QCOMPARE(readIniKey(tmp.path(), keys::WindowLeft), QStringLiteral("120"));
+        QCOMPARE(readIniKey(tmp.path(), keys::WindowTop), QStringLiteral("90"));
         QVERIFY(run.window()->close());
         QCOMPARE(run.exitSignals, 1);
     }
@@ -236,10 +239,10 @@ private slots:
         QCOMPARE(run.window()->pos(), QPoint(350, 30)); // right edge past the screen: centred
         run.window()->hide();
         run.app->exitProgram();
-        QCOMPARE(readIniKey(tmp.path(), setting_keys::MainWindowVisible), QStringLiteral("假"));
-        QCOMPARE(readIniKey(tmp.path(), setting_keys::WindowLeft), QStringLiteral("350"));
-        QCOMPARE(readIniKey(tmp.path(), setting_keys::WindowTop), QStringLiteral("30"));
-        QCOMPARE(readIniKey(tmp.path(), setting_keys::WindowWidth), QStringLiteral("900"));
+        QCOMPARE(readIniKey(tmp.path(), keys::MainWindowVisible), QStringLiteral("假"));
+        QCOMPARE(readIniKey(tmp.path(), keys::WindowLeft), QStringLiteral("350"));
+        QCOMPARE(readIniKey(tmp.path(), keys::WindowTop), QStringLiteral("30"));
+        QCOMPARE(readIniKey(tmp.path(), keys::WindowWidth), QStringLiteral("900"));
         QCOMPARE(run.exitSignals, 1);
         run.app->exitProgram();
         QCOMPARE(run.exitSignals, 1);
@@ -275,7 +278,24 @@ private slots:
         QCOMPARE(run.window()->tabs()->currentIndex(), 3);
         QCOMPARE(run.window()->statusLabel()->text(), QStringLiteral(" 属性设置"));
         run.window()->tabs()->setCurrentIndex(1);
-        QCOMPARE(readIniKey(tmp.path(), setting_keys::SelectedPage), QStringLiteral("1"));
+        QTRY_COMPARE(readIniKey(tmp.path(), keys::SelectedPage), QStringLiteral("1"));
+
+        // The session ending writes a change at once, without waiting for the loop.
+        run.window()->tabs()->setCurrentIndex(2);
+        run.app->systemEnding();
+        QCOMPARE(readIniKey(tmp.path(), keys::SelectedPage), QStringLiteral("2"));
+    }
+
+    void changeAfterExitIsWrittenWhenSessionEnds()
+    {
+        QTemporaryDir tmp;
+        Harness run(tmp.path());
+        run.app->startUp();
+        run.app->exitProgram();
+        run.window()->tabs()->setCurrentIndex(4);
+        run.app->systemEnding();
+        QCOMPARE(readIniKey(tmp.path(), keys::SelectedPage), QStringLiteral("4"));
+        QCOMPARE(run.exitSignals, 1);
     }
 
     void autostartMenuAddsAndRemoves()

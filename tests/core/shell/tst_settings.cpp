@@ -4,14 +4,17 @@
 #include "core/shell/Settings.h"
 #include "core/shell/SettingsStore.h"
 #include "core/shell/SettingsTable.h"
+#include "fakes/FakeClock.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <unistd.h>
 
 using namespace vellora;
+using vellora::test::FakeClock;
 
 namespace {
 
@@ -40,6 +43,19 @@ DataPaths pathsIn(const QString &dir)
     paths.dataDir = dir + QStringLiteral("/Velloraini");
     return paths;
 }
+
+// Whether settings.set(key, value) compiles: a value of the wrong type must not.
+template <typename Key, typename Value>
+concept Settable = requires(Settings &settings, Key key, Value value) { settings.set(key, value); };
+
+static_assert(Settable<FlagKey, bool> && Settable<LenientFlagKey, bool> && Settable<IntegerKey, int>
+              && Settable<ColourKey, int> && Settable<RealKey, double> && Settable<TextKey, QString>);
+static_assert(!Settable<FlagKey, int> && !Settable<IntegerKey, double> && !Settable<IntegerKey, bool>
+              && !Settable<IntegerKey, qint64> && !Settable<ColourKey, double> && !Settable<TextKey, int>);
+static_assert(std::is_same_v<decltype(std::declval<Settings>().get(keys::Volume)), int>
+              && std::is_same_v<decltype(std::declval<Settings>().get(keys::AllowScrolling)), bool>
+              && std::is_same_v<decltype(std::declval<Settings>().get(keys::SubtitleSpeed)), double>
+              && std::is_same_v<decltype(std::declval<Settings>().get(keys::SkinName)), QString>);
 
 } // namespace
 
@@ -224,6 +240,7 @@ private slots:
         writeBytes(path, gbk(QStringLiteral("[ini]\r\n皮肤名称=新浪\r\n字幕字体名称=黑体\r\n")));
         SettingsStore store(path);
         store.write(QStringLiteral("字幕字体名称 "), QStringLiteral("楷体"));
+        QVERIFY(store.flush());
         QCOMPARE(readBytes(path), gbk(QStringLiteral("[ini]\r\n皮肤名称=新浪\r\n字幕字体名称=楷体\r\n")));
         QCOMPARE(store.read(QStringLiteral("字幕字体名称")), QStringLiteral("楷体"));
     }
@@ -236,12 +253,15 @@ private slots:
         SettingsStore store(path);
         store.write(QStringLiteral("音量"), 80);
         store.writeFlag(QStringLiteral("窗口总在最前"), true);
+        QVERIFY(store.flush());
         QCOMPARE(readBytes(path), gbk(QStringLiteral("[ini]\r\n皮肤名称=新浪\r\n音量=80\r\n窗口总在最前=真\r\n")));
 
         // A new key joins its own section, before the next one and its blank separator.
+        // The file was replaced from outside since the last flush: its new bytes count.
         writeBytes(path, gbk(QStringLiteral("[ini]\r\na=1\r\n\r\n[x]\r\nb=2\r\n")));
         store.write(QStringLiteral("c"), QStringLiteral("3"));
         store.write(QStringLiteral("y"), QStringLiteral("n"), QStringLiteral("4"));
+        QVERIFY(store.flush());
         QCOMPARE(readBytes(path), QByteArray("[ini]\r\na=1\r\nc=3\r\n\r\n[x]\r\nb=2\r\n[y]\r\nn=4\r\n"));
     }
 
@@ -251,6 +271,7 @@ private slots:
         const QString path = tmp.filePath(QStringLiteral("ini.ini"));
         SettingsStore store(path);
         store.write(QStringLiteral("音量"), QStringLiteral("9"));
+        QVERIFY(store.flush());
         QCOMPARE(readBytes(path), gbk(QStringLiteral("[ini]\r\n音量=9\r\n")));
     }
 
@@ -289,19 +310,22 @@ private slots:
         const auto &table = settingsTable();
         for (int i = 0; i < table.size(); ++i)
             writer.setText(table[i].key, valueFor(table[i], i));
+        QVERIFY(store.flush());
 
         const QByteArray bytes = readBytes(paths.iniFile());
         QVERIFY(!bytes.contains("\xEF\xBF\xBD"));
         QVERIFY(bytes.contains(gbk(QStringLiteral("程序主界面可视="))));
         QVERIFY(!bytes.contains("\r\r") && !bytes.contains("\n\n"));
 
+        // Read back from the bytes, by a store that did not write them.
+        SettingsStore fresh(paths.iniFile());
         Settings reader;
-        LoadSettings(paths, store, reader);
+        LoadSettings(paths, fresh, reader);
         for (int i = 0; i < table.size(); ++i)
             QCOMPARE(reader.text(table[i].key), valueFor(table[i], i));
     }
 
-    void setterWritesThroughAndTypedReadsFollow()
+    void settersStoreTextAndStringReadsFollow()
     {
         QTemporaryDir tmp;
         const QString path = tmp.filePath(QStringLiteral("ini.ini"));
@@ -312,9 +336,161 @@ private slots:
         settings.setReal(setting_keys::SubtitleSpeed, 3.5);
         QCOMPARE(settings.integer(QStringLiteral("音量")), 42);
         QVERIFY(!settings.flag(QStringLiteral("窗口总在最前")));
+        // The store answers with what it is about to write.
         QCOMPARE(store.read(QStringLiteral("音量")), QStringLiteral("42"));
         QCOMPARE(store.read(QStringLiteral("窗口总在最前")), QStringLiteral("假"));
         QCOMPARE(store.read(setting_keys::SubtitleSpeed), QStringLiteral("3.5"));
+        QVERIFY(store.flush());
+        const SettingsStore fresh(path);
+        QCOMPARE(fresh.read(QStringLiteral("音量")), QStringLiteral("42"));
+        QCOMPARE(fresh.read(QStringLiteral("窗口总在最前")), QStringLiteral("假"));
+        QCOMPARE(fresh.read(setting_keys::SubtitleSpeed), QStringLiteral("3.5"));
+    }
+
+    void typedAccessorsFollowTheKind()
+    {
+        Settings settings;
+        settings.set(keys::Volume, 42);
+        settings.set(keys::AlwaysOnTop, true);
+        settings.set(keys::WrapLines, false);
+        settings.set(keys::SubtitleSpeed, 3.25);
+        settings.set(keys::EditorHighlightColour, 0x0000FF);
+        settings.set(keys::SkinName, QStringLiteral("新浪"));
+        // Kept as the same texts the string setters keep, under the key's own name.
+        QCOMPARE(settings.text(QStringLiteral("音量")), QStringLiteral("42"));
+        QCOMPARE(settings.text(QStringLiteral("窗口总在最前")), QStringLiteral("真"));
+        QCOMPARE(settings.text(QStringLiteral("换行")), QStringLiteral("假"));
+        QCOMPARE(settings.text(QStringLiteral("字幕速度")), QStringLiteral("3.25"));
+        QCOMPARE(settings.text(QStringLiteral("编辑器高亮文本")), QStringLiteral("255"));
+        QCOMPARE(settings.text(QStringLiteral("皮肤名称")), QStringLiteral("新浪"));
+        QCOMPARE(settings.get(keys::Volume), 42);
+        QVERIFY(settings.get(keys::AlwaysOnTop));
+        QVERIFY(!settings.get(keys::WrapLines));
+        QCOMPARE(settings.get(keys::SubtitleSpeed), 3.25);
+        QCOMPARE(settings.get(keys::EditorHighlightColour), 255);
+        QCOMPARE(settings.get(keys::SkinName), QStringLiteral("新浪"));
+
+        // Texts from the file follow the kind's rule.
+        settings.setInMemory(QStringLiteral("允许滚屏"), QStringLiteral("abc"));
+        settings.setInMemory(QStringLiteral("程序主界面可视"), QStringLiteral("abc"));
+        settings.setInMemory(QStringLiteral("音量"), QStringLiteral("55.9"));
+        settings.setInMemory(QStringLiteral("字幕速度"), QStringLiteral("2.5秒"));
+        settings.setInMemory(QStringLiteral("编辑器背景颜色"), QStringLiteral("16777215"));
+        QVERIFY(settings.get(keys::AllowScrolling));
+        QVERIFY(!settings.get(keys::MainWindowVisible));
+        QCOMPARE(settings.get(keys::Volume), 55);
+        QCOMPARE(settings.get(keys::SubtitleSpeed), 2.5);
+        QCOMPARE(settings.get(keys::EditorBackgroundColour), 0xFFFFFF);
+        QCOMPARE(settings.text(keys::MainWindowVisible), QStringLiteral("abc"));
+        // Never loaded: the empty text's value.
+        QVERIFY(!settings.get(keys::HalfHourChime));
+        QVERIFY(settings.get(keys::WrapLines) == false && settings.get(keys::ScrollLines) == 0);
+    }
+
+    void everyTypedKeyNamesItsTableEntry()
+    {
+        qsizetype count = 0;
+#define VELLORA_CHECK_KEY(name, text, expectedKind, defaultValue)                                                    \
+    {                                                                                                        \
+        const SettingDefinition *definition = findSetting(keys::name.toString());                            \
+        QVERIFY2(definition, #name);                                                                         \
+        QCOMPARE(definition->key, QStringLiteral(text));                                                     \
+        QVERIFY2(definition->kind == SettingKind::expectedKind && keys::name.kind == SettingKind::expectedKind, #name);     \
+        ++count;                                                                                             \
+    }
+        VELLORA_SETTINGS(VELLORA_CHECK_KEY)
+#undef VELLORA_CHECK_KEY
+        QCOMPARE(settingsTable().size(), count);
+        QSet<QString> seen;
+        for (const SettingDefinition &definition : settingsTable()) {
+            QVERIFY2(!seen.contains(definition.key), qPrintable(definition.key));
+            seen.insert(definition.key);
+        }
+        // The earlier names still name the same keys.
+        QCOMPARE(setting_keys::SkinName, QStringLiteral("皮肤名称"));
+        QCOMPARE(setting_keys::MainWindowVisible, keys::MainWindowVisible.toString());
+        QCOMPARE(setting_keys::CaptureFolder, keys::CaptureFolder.toString());
+    }
+
+    void changesInOneTurnAreWrittenTogether()
+    {
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath(QStringLiteral("ini.ini"));
+        writeBytes(path, firstStartSettingsBytes());
+        FakeClock clock;
+        SettingsStore store(path, clock);
+        Settings settings(&store);
+        settings.set(keys::Volume, 80);
+        settings.set(keys::AlwaysOnTop, true);
+        settings.set(keys::Volume, 81);
+        store.write(QStringLiteral(" 音量 "), 82); // the same key, spelt with blanks
+        settings.set(keys::SkinName, QStringLiteral("abc"));
+        // Nothing reaches the file during the turn; one write is due at its end.
+        QCOMPARE(readBytes(path), firstStartSettingsBytes());
+        QVERIFY(store.hasPendingWrites());
+        QCOMPARE(clock.activeTimerCount(), 1);
+
+        clock.advance(0);
+        QCOMPARE(readBytes(path), gbk(QStringLiteral("[ini]\r\n皮肤名称=abc\r\n音量=82\r\n窗口总在最前=真\r\n")));
+        QVERIFY(!store.hasPendingWrites());
+        QCOMPARE(clock.activeTimerCount(), 0);
+
+        // The next change starts the next batch.
+        settings.set(keys::AlwaysOnTop, false);
+        QCOMPARE(clock.activeTimerCount(), 1);
+        clock.advance(0);
+        QCOMPARE(readBytes(path), gbk(QStringLiteral("[ini]\r\n皮肤名称=abc\r\n音量=82\r\n窗口总在最前=假\r\n")));
+    }
+
+    void pendingChangesReachTheFileWhenTheEventLoopTurns()
+    {
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath(QStringLiteral("ini.ini"));
+        SettingsStore store(path);
+        Settings settings(&store);
+        settings.set(keys::Volume, 70);
+        settings.set(keys::SubtitleSpeed, 3.5);
+        QVERIFY(!QFile::exists(path));
+        QTRY_COMPARE(readBytes(path), gbk(QStringLiteral("[ini]\r\n音量=70\r\n字幕速度=3.5\r\n")));
+        QVERIFY(!store.hasPendingWrites());
+    }
+
+    void flushWritesPendingKeysAtOnce()
+    {
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath(QStringLiteral("ini.ini"));
+        FakeClock clock;
+        {
+            SettingsStore store(path, clock);
+            Settings settings(&store);
+            settings.set(keys::MainWindowVisible, false);
+            settings.set(keys::WindowLeft, 120);
+            QVERIFY(store.flush());
+            QCOMPARE(readBytes(path), gbk(QStringLiteral("[ini]\r\n程序主界面可视=假\r\n初始窗口左边=120\r\n")));
+            QCOMPARE(clock.activeTimerCount(), 0);
+            QVERIFY(store.flush()); // nothing pending: nothing to do
+
+            // A store that goes away writes what is still pending.
+            settings.set(keys::WindowTop, 90);
+        }
+        QCOMPARE(readBytes(path),
+                 gbk(QStringLiteral("[ini]\r\n程序主界面可视=假\r\n初始窗口左边=120\r\n初始窗口顶边=90\r\n")));
+    }
+
+    void changesFromOutsideBetweenFlushesAreKept()
+    {
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath(QStringLiteral("ini.ini"));
+        FakeClock clock;
+        SettingsStore store(path, clock);
+        Settings settings(&store);
+        settings.set(keys::Volume, 1);
+        clock.advance(0);
+        writeBytes(path, gbk(QStringLiteral("[ini]\r\n音量=1\r\n语速=5\r\n")));
+        QCOMPARE(store.read(QStringLiteral("语速")), QStringLiteral("5"));
+        settings.set(keys::Volume, 2);
+        clock.advance(0);
+        QCOMPARE(readBytes(path), gbk(QStringLiteral("[ini]\r\n音量=2\r\n语速=5\r\n")));
     }
 
     void failedWriteLeavesFileIntactAndMemoryInForce()
@@ -334,9 +510,12 @@ private slots:
         SettingsStore store(path);
         Settings settings(&store);
         settings.setInteger(QStringLiteral("音量"), 90);
+        QVERIFY(!store.flush());
         QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QCOMPARE(readBytes(path), before);
         QCOMPARE(settings.integer(QStringLiteral("音量")), 90);
+        QVERIFY(store.flush());
+        QCOMPARE(readBytes(path), gbk(QStringLiteral("[ini]\r\n音量=90\r\n")));
     }
 
     void unreadableFileIsNotReplacedByOneKey()
@@ -348,22 +527,40 @@ private slots:
         const QByteArray before = gbk(QStringLiteral("[ini]\r\n音量=50\r\n皮肤名称=abc\r\n"));
         writeBytes(path, before);
         QFile::setPermissions(path, QFileDevice::WriteOwner);
-        SettingsStore(path).write(QStringLiteral("语速"), 3);
+        SettingsStore store(path);
+        store.write(QStringLiteral("语速"), 3);
+        QVERIFY(!store.flush());
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QCOMPARE(readBytes(path), before);
+        // Readable again: the key joins what the file holds.
+        QVERIFY(store.flush());
+        QCOMPARE(readBytes(path), before + gbk(QStringLiteral("语速=3\r\n")));
     }
 
-    void failedWriteUnderRegularFileChangesNothing()
+    void failedWriteKeepsKeysPendingForTheNextFlush()
     {
         // The file's folder is itself a file: no temporary file can be made beside it.
         QTemporaryDir tmp;
-        const QString blocker = tmp.filePath(QStringLiteral("blocker"));
-        writeBytes(blocker, "not a folder");
-        SettingsStore store(blocker + QStringLiteral("/ini.ini"));
+        const QString folder = tmp.filePath(QStringLiteral("blocker"));
+        writeBytes(folder, "not a folder");
+        FakeClock clock;
+        SettingsStore store(folder + QStringLiteral("/ini.ini"), clock);
         Settings settings(&store);
         settings.setText(QStringLiteral("皮肤名称"), QStringLiteral("abc"));
-        QCOMPARE(readBytes(blocker), QByteArray("not a folder"));
+        clock.advance(0);
+        QVERIFY(!store.flush());
+        QCOMPARE(readBytes(folder), QByteArray("not a folder"));
         QCOMPARE(settings.text(QStringLiteral("皮肤名称")), QStringLiteral("abc"));
+        QVERIFY(store.hasPendingWrites());
+        // No retries of its own: the next change or flush tries again.
+        QCOMPARE(clock.activeTimerCount(), 0);
+
+        QVERIFY(QFile::remove(folder));
+        QVERIFY(QDir().mkpath(folder));
+        settings.set(keys::Volume, 5);
+        clock.advance(0);
+        QVERIFY(!store.hasPendingWrites());
+        QCOMPARE(readBytes(folder + QStringLiteral("/ini.ini")), gbk(QStringLiteral("[ini]\r\n皮肤名称=abc\r\n音量=5\r\n")));
     }
 
     void dataPathsChoice_data()
