@@ -9,6 +9,7 @@ PACKAGES=(
   libespeak-ng-dev espeak-ng-data espeak-ng
   libsdl2-dev libsndfile1-dev
   xvfb xauth xdotool pulseaudio pulseaudio-utils
+  fonts-noto-cjk qt6-translations-l10n
 )
 
 missing=()

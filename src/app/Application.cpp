@@ -13,6 +13,7 @@
 #include "core/shell/LoadSettings.h"
 #include "core/shell/SettingsTable.h"
 #include "core/shell/WindowPlacement.h"
+#include "gui/shell/EditorFormat.h"
 #include "gui/shell/MainWindow.h"
 #include "gui/shell/TrayIcon.h"
 #include "platform/autostart/XdgAutostart.h"
@@ -131,6 +132,7 @@ void Application::startUp()
     m_tray->show();
 
     // Editor font and colours; task list and its timer.
+    EditorFormat::fromSettings(m_settings).applyTo(*m_window->editor());
 
     // Shown, or only in the tray; without a tray host the window must stay reachable.
     if (m_settings.get(keys::MainWindowVisible) || !m_env.trayAvailable)

@@ -5,6 +5,7 @@
 #include "app/SpeechCommands.h"
 #include "platform/unix/TerminationSignals.h"
 #include "core/shell/DataPaths.h"
+#include "gui/shell/QtChineseTranslation.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -58,6 +59,8 @@ int main(int argc, char *argv[])
     nameApplication();
     // The window hides to the tray; closing a message box must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt's own dialogs and buttons speak the program's language.
+    const QtChineseTranslation qtTexts;
 
     const QString exeDir = QCoreApplication::applicationDirPath();
     const DataPaths paths = resolveDataPaths(currentDataDirInputs(exeDir, commandLine.dataDir()));

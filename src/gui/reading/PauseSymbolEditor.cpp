@@ -4,6 +4,7 @@
 #include "core/reading/segmentation/PauseSymbolEditorModel.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QGridLayout>
@@ -123,9 +124,9 @@ bool PauseSymbolEditor::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonRelease) {
         if (watched == m_symbolsHelp)
-            m_openUrl(QUrl(PauseSymbolsHelpPageUrl));
+            m_openUrl(helpPageUrl(PauseSymbolsHelpPage, helpFolders(QCoreApplication::applicationDirPath())));
         else if (watched == m_timesHelp)
-            m_openUrl(QUrl(PauseTimesHelpPageUrl));
+            m_openUrl(helpPageUrl(PauseTimesHelpPage, helpFolders(QCoreApplication::applicationDirPath())));
     }
     return QGroupBox::eventFilter(watched, event);
 }

@@ -1,6 +1,7 @@
 #include "gui/reading/VoicePanel.h"
 
 #include "core/reading/voices/HelpPages.h"
+#include "core/reading/voices/VoiceGroups.h"
 #include "core/reading/voices/VoicePanelModel.h"
 
 #include <QAbstractItemView>
@@ -10,8 +11,10 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QStandardItemModel>
 
 namespace vellora {
 
@@ -28,6 +31,31 @@ QSlider *stepSlider(const QString &objectName, int maximum, QWidget *parent)
     return slider;
 }
 
+// Item data of a voice row: its index in the model's list. Headings carry none.
+constexpr int ListIndexRole = Qt::UserRole + 1;
+
+QString headingText(const QString &language)
+{
+    return QStringLiteral("—— ") + language + QStringLiteral(" ——");
+}
+
+QStandardItem *headingItem(const QString &language)
+{
+    auto *item = new QStandardItem(headingText(language));
+    item->setFlags(Qt::NoItemFlags);
+    QFont bold;
+    bold.setBold(true);
+    item->setFont(bold);
+    return item;
+}
+
+QStandardItem *voiceItem(const GroupedVoice &voice)
+{
+    auto *item = new QStandardItem(voice.description);
+    item->setData(voice.listIndex, ListIndexRole);
+    return item;
+}
+
 } // namespace
 
 VoicePanel::VoicePanel(VoicePanelModel &model, QWidget *parent)
@@ -38,6 +66,12 @@ VoicePanel::VoicePanel(VoicePanelModel &model, QWidget *parent)
     m_voices = new QComboBox(this);
     m_voices->setObjectName(QStringLiteral("语音库列表组合框"));
     m_voices->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_voices->setModel(new QStandardItemModel(m_voices));
+    m_voices->setMaxVisibleItems(20);
+    m_filter = new QLineEdit(this);
+    m_filter->setObjectName(QStringLiteral("语音库筛选框"));
+    m_filter->setPlaceholderText(QStringLiteral("查找语音"));
+    m_filter->setClearButtonEnabled(true);
     m_rate = stepSlider(QStringLiteral("语速多功能条"), VoicePanelModel::RateSliderMax, this);
     m_volume = stepSlider(QStringLiteral("音量多功能条"), VoicePanelModel::VolumeSliderMax, this);
     m_rateLabel = new QLabel(this);
@@ -51,7 +85,10 @@ VoicePanel::VoicePanel(VoicePanelModel &model, QWidget *parent)
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("语 音 库："), this), 0, 0);
-    grid->addWidget(m_voices, 0, 1, 1, 2);
+    auto *voiceRow = new QHBoxLayout;
+    voiceRow->addWidget(m_voices, 3);
+    voiceRow->addWidget(m_filter, 1);
+    grid->addLayout(voiceRow, 0, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("调节语速："), this), 1, 0);
     grid->addWidget(m_rate, 1, 1);
     grid->addWidget(m_rateLabel, 1, 2);
@@ -66,10 +103,14 @@ VoicePanel::VoicePanel(VoicePanelModel &model, QWidget *parent)
     grid->setColumnStretch(1, 1);
 
     m_voices->installEventFilter(this);
+    m_filter->installEventFilter(this);
     // Closing the drop-down list, with or without a choice, hands the focus on.
     m_voices->view()->installEventFilter(this);
 
-    connect(m_voices, &QComboBox::activated, &m_model, &VoicePanelModel::chooseVoice);
+    connect(m_voices, &QComboBox::activated, this, &VoicePanel::voiceActivated);
+    connect(m_filter, &QLineEdit::textChanged, this, &VoicePanel::showModel);
+    // Enter opens the narrowed list, so choosing works from the keyboard alone.
+    connect(m_filter, &QLineEdit::returnPressed, m_voices, &QComboBox::showPopup);
     connect(m_rate, &QSlider::valueChanged, this, [this](int value) {
         if (!m_showing)
             m_model.changeRate(value);
@@ -90,23 +131,45 @@ bool VoicePanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_voices && event->type() == QEvent::Enter)
         emit statusMessage(QStringLiteral("  单击本下拉菜单选择用来朗读的语音库!"));
+    else if (watched == m_filter && event->type() == QEvent::Enter)
+        emit statusMessage(QStringLiteral("  输入语言或语音名称的一部分（如 中文、English、female），语音库列表只显示相符的语音!"));
     else if (watched == m_voices->view() && event->type() == QEvent::Hide)
         m_refresh->setFocus();
     return QWidget::eventFilter(watched, event);
 }
 
+void VoicePanel::voiceActivated(int row)
+{
+    const QVariant listIndex = m_voices->itemData(row, ListIndexRole);
+    if (listIndex.isValid())
+        m_model.chooseVoice(listIndex.toInt());
+}
+
 void VoicePanel::showModel()
 {
     m_showing = true;
-    const QStringList &items = m_model.box().items;
-    QStringList shown;
-    for (int i = 0; i < m_voices->count(); ++i)
-        shown << m_voices->itemText(i);
-    if (shown != items) {
-        m_voices->clear();
-        m_voices->addItems(items);
+    const VoiceBox &box = m_model.box();
+    const QList<VoiceGroup> groups = groupVoicesByLanguage(box.items, m_filter->text(), box.current);
+    auto *items = static_cast<QStandardItemModel *>(m_voices->model());
+    // Rebuilt only when the rows change, so an open list is not disturbed by a slider.
+    QList<QPair<QString, QVariant>> rows;
+    for (const VoiceGroup &group : groups) {
+        rows.append({headingText(group.language), QVariant()});
+        for (const GroupedVoice &voice : group.voices)
+            rows.append({voice.description, voice.listIndex});
     }
-    m_voices->setCurrentIndex(m_model.box().current);
+    QList<QPair<QString, QVariant>> shown;
+    for (int row = 0; row < items->rowCount(); ++row)
+        shown.append({items->item(row)->text(), items->item(row)->data(ListIndexRole)});
+    if (shown != rows) {
+        items->clear();
+        for (const VoiceGroup &group : groups) {
+            items->appendRow(headingItem(group.language));
+            for (const GroupedVoice &voice : group.voices)
+                items->appendRow(voiceItem(voice));
+        }
+    }
+    m_voices->setCurrentIndex(m_voices->findData(box.current, ListIndexRole));
     m_rate->setValue(m_model.rateSliderValue());
     m_volume->setValue(m_model.volumeSliderValue());
     m_rateLabel->setText(m_model.rateLabelText());

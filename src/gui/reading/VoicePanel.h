@@ -6,6 +6,7 @@
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QSlider;
 
@@ -15,6 +16,9 @@ class VoicePanelModel;
 
 // The voice box, rate and volume sliders and the refresh / download keys of the
 // reading panel. Shows the model's state and forwards the user's actions to it.
+// The box shows the voices grouped by language under unselectable headings, narrowed
+// to what is typed in the filter line beside it; each item carries its index in the
+// model's list, so the model and the stored "音库" keep the list's order.
 class VoicePanel : public QWidget {
     Q_OBJECT
 public:
@@ -35,11 +39,13 @@ protected:
 
 private:
     void showModel();
+    void voiceActivated(int row);
 
     VoicePanelModel &m_model;
     std::function<void(const QUrl &)> m_openUrl;
     bool m_showing = false;
     QComboBox *m_voices = nullptr;
+    QLineEdit *m_filter = nullptr;
     QSlider *m_rate = nullptr;
     QSlider *m_volume = nullptr;
     QLabel *m_rateLabel = nullptr;

@@ -74,8 +74,11 @@ void SentencesWiringTest::voicePanelOnReadingPage()
     QVERIFY(isOnPage(voices, window.tabs()->widget(MainWindow::ReadingPage)));
 
     wiring.applySettings();
-    QCOMPARE(voices->count(), mainEngine.listVoices().size());
-    QCOMPARE(voices->currentIndex(), 1);
+    int voiceRows = 0;
+    for (int row = 0; row < voices->count(); ++row)
+        voiceRows += mainEngine.listVoices().contains(voices->itemText(row)) ? 1 : 0;
+    QCOMPARE(voiceRows, mainEngine.listVoices().size());
+    QCOMPARE(voices->currentText(), mainEngine.listVoices().at(1));
     QCOMPARE(window.findChild<QSlider *>(QStringLiteral("语速多功能条"))->value(), 12);
     QVERIFY(notifier.titles.isEmpty());
     // The panel's texts reach the window's status line.

@@ -3,6 +3,7 @@
 #include "core/commands/CommandTable.h"
 #include "core/common/GbkCodec.h"
 #include "core/shell/FirstRunNotice.h"
+#include "core/shell/FontAliases.h"
 #include "core/shell/SettingsTable.h"
 #include "fakes/FakeAutostart.h"
 #include "gui/shell/MainWindow.h"
@@ -11,6 +12,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -125,6 +127,22 @@ private slots:
         Harness second(dataDir);
         second.app->startUp();
         QVERIFY(second.window()->editor()->toPlainText().isEmpty());
+    }
+
+    void editorTakesStoredFontAndColoursAtStart()
+    {
+        QTemporaryDir tmp;
+        writeIni(tmp.path(), QStringLiteral("[ini]\r\n程序主界面可视=真\r\n编辑器字体名称=宋体\r\n编辑器字体大小=15\r\n"
+                                            "编辑器字体字形=真\r\n编辑器背景颜色=65535\r\n"));
+        Harness run(tmp.path());
+        run.app->startUp();
+        const QPlainTextEdit *editor = run.window()->editor();
+        QCOMPARE(editor->font().family(), installedFontFamily(QStringLiteral("宋体"), QFontDatabase::families()));
+        QCOMPARE(editor->font().pointSize(), 15);
+        QVERIFY(editor->font().bold());
+        QCOMPARE(editor->palette().color(QPalette::Base), QColor(255, 255, 0));
+        run.app->exitProgram();
+        QCOMPARE(readIniKey(tmp.path(), QStringLiteral("编辑器字体名称")), QStringLiteral("宋体"));
     }
 
     void soundDeviceMissingIsSaidInStatusLine_data()

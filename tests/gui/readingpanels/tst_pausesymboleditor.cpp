@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace vellora;
@@ -194,8 +196,18 @@ void PauseSymbolEditorTest::helpLabelsOpenTheirPages()
     for (QLabel *label : help)
         QTest::mouseClick(label, Qt::LeftButton);
     QCOMPARE(f.opened.size(), 2);
-    QVERIFY(f.opened.contains(QUrl(PauseSymbolsHelpPageUrl)));
-    QVERIFY(f.opened.contains(QUrl(PauseTimesHelpPageUrl)));
+    // Both open pages shipped with the program, on this machine, written in Chinese.
+    QStringList pages;
+    for (const QUrl &url : f.opened) {
+        QVERIFY2(url.isLocalFile(), qPrintable(url.toString()));
+        QFile page(url.toLocalFile());
+        QVERIFY2(page.open(QIODevice::ReadOnly), qPrintable(url.toLocalFile()));
+        const QString html = QString::fromUtf8(page.readAll());
+        QVERIFY(html.contains(QStringLiteral("lang=\"zh-CN\"")));
+        QVERIFY(html.contains(QStringLiteral("停顿")));
+        pages << QFileInfo(page).fileName();
+    }
+    QCOMPARE(pages, (QStringList{PauseSymbolsHelpPage, PauseTimesHelpPage}));
 }
 
 QTEST_MAIN(PauseSymbolEditorTest)

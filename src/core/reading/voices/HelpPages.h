@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 
 namespace vellora {
 
@@ -11,9 +13,18 @@ inline const QString VoiceDownloadPageUrl =
 // What to do when the speech engine lists no voice or does not start.
 inline const QString SpeechEngineRepairPageUrl =
     QStringLiteral("https://github.com/espeak-ng/espeak-ng/blob/master/docs/guide.md");
-// Help on sentence pause symbols and on their pause times, on the program's own site
-// (a reserved example domain until the site's address is settled).
-inline const QString PauseSymbolsHelpPageUrl = QStringLiteral("https://vellora.example/help/pause-symbols.html");
-inline const QString PauseTimesHelpPageUrl = QStringLiteral("https://vellora.example/help/pause-times.html");
+
+// Help pages shipped with the program, by file name in its help folder.
+inline const QString PauseSymbolsHelpPage = QStringLiteral("pause-symbols.html");
+inline const QString PauseTimesHelpPage = QStringLiteral("pause-times.html");
+
+// Where the shipped help pages are looked for, in order: "help" beside the executable
+// (the build and the installed copy), then the source tree's (running from a test or
+// another build folder during development).
+QStringList helpFolders(const QString &exeDir);
+
+// The local file of a help page: from the first folder that holds it; when none does,
+// the place beside the executable, so the failure names where the page belongs.
+QUrl helpPageUrl(const QString &page, const QStringList &folders);
 
 } // namespace vellora
