@@ -142,7 +142,7 @@ private slots:
         QVERIFY(editor->font().bold());
         QCOMPARE(editor->palette().color(QPalette::Base), QColor(255, 255, 0));
         run.app->exitProgram();
-        QCOMPARE(readIniKey(tmp.path(), QStringLiteral("编辑器字体名称")), QStringLiteral("宋体"));
+        QCOMPARE(readIniKey(tmp.path(), keys::EditorFontName), QStringLiteral("宋体"));
     }
 
     void soundDeviceMissingIsSaidInStatusLine_data()
