@@ -15,6 +15,7 @@
 #include "core/shell/WindowPlacement.h"
 #include "gui/shell/EditorFormat.h"
 #include "gui/shell/MainWindow.h"
+#include "gui/shell/MessageBoxFailureNotifier.h"
 #include "gui/shell/TrayIcon.h"
 #include "platform/autostart/XdgAutostart.h"
 
@@ -55,6 +56,7 @@ ShellEnvironment ShellEnvironment::forRunningProgram(const DataPaths &paths)
         return QProcess::startDetached(program, arguments);
     };
     env.message = &AutostartMenuAction::showMessageBox;
+    env.failures = std::make_unique<MessageBoxFailureNotifier>();
     env.screenArea = [] {
         const QScreen *screen = QGuiApplication::primaryScreen();
         return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
@@ -67,6 +69,8 @@ Application::Application(ShellEnvironment environment, QObject *parent)
     : QObject(parent), m_env(std::move(environment)), m_store(m_env.paths.iniFile()), m_settings(&m_store),
       m_commands(commandTable())
 {
+    if (m_env.failures)
+        m_failures = m_env.failures.get();
     m_commands.setHandler(command_ids::AppToggleWindow, [this] { toggleMainWindow(); });
     m_commands.setHandler(command_ids::AppRestart, [this] { restartProgram(); });
     m_commands.setHandler(command_ids::AppExit, [this] { exitProgram(); });
@@ -90,7 +94,7 @@ void Application::startUp()
     // adds its step at its place below.
 
     // Settings first: every later step reads them.
-    LoadSettings(m_env.paths, m_store, m_settings);
+    const SettingsLoadResult loaded = LoadSettings(m_env.paths, m_store, m_settings);
 
     // The saved size follows in applySettings().
     m_window->resize(700, 451);
@@ -100,7 +104,8 @@ void Application::startUp()
         connect(guiApp, &QGuiApplication::commitDataRequest, this, &Application::systemEnding);
 
     // Page buttons, role rows and hotkey boxes; progress reset; skin; dropped files.
-    m_documents = std::make_unique<DocumentsWiring>(*m_window, m_settings, m_windowState, m_commands);
+    m_documents = std::make_unique<DocumentsWiring>(*m_window, m_settings, m_windowState, m_commands,
+                                                    m_failures);
     m_documents->addTrayItems(m_tray->menu());
     // The pause-symbol table exists from here on (reading cuts with it); it is loaded below.
     m_pauseSymbols = std::make_unique<PauseSymbolsWiring>(*m_window, m_settings, m_env.paths.dataDir);
@@ -135,10 +140,18 @@ void Application::startUp()
     EditorFormat::fromSettings(m_settings).applyTo(*m_window->editor());
 
     // Shown, or only in the tray; without a tray host the window must stay reachable.
-    if (m_settings.get(keys::MainWindowVisible) || !m_env.trayAvailable)
+    // Settings that could not be read (an empty or unreadable ini.ini) never hide it.
+    if (!loaded.sectionFound || m_settings.get(keys::MainWindowVisible) || !m_env.trayAvailable)
         m_window->show();
 
     showFirstRunNotice();
+
+    // Said once: from here on, settings and lists silently stay in memory only.
+    if (!loaded.dataDirWritable)
+        m_failures->showFailure(programTitle() + QStringLiteral(" 提示"),
+                                QStringLiteral("数据文件夹无法写入：") + m_env.paths.dataDir +
+                                    QStringLiteral("\n本次运行的设置和更改不会被保存。"
+                                                   "请让该文件夹可写，或用 --data-dir 指定一个可写的文件夹。"));
 
     // Reopening the last document.
 

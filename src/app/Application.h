@@ -3,6 +3,7 @@
 #include "core/commands/CommandRegistry.h"
 #include "core/shell/Autostart.h"
 #include "core/shell/DataPaths.h"
+#include "core/shell/FailureNotifier.h"
 #include "core/shell/Settings.h"
 #include "core/shell/SettingsStore.h"
 #include "core/shell/WindowState.h"
@@ -32,6 +33,9 @@ struct ShellEnvironment {
     // Starts a program without waiting; returns whether it started.
     std::function<bool(const QString &program, const QStringList &arguments)> startDetached;
     AutostartMenuAction::MessageFunction message;
+    // Tells the user of what failed (a data directory that cannot be written, a file that
+    // cannot be opened or saved); empty: nobody is told.
+    std::unique_ptr<FailureNotifier> failures;
     // The available screen area the main window is placed in.
     std::function<QRect()> screenArea;
     // The sound output and the two speech engines, made once at start-up and kept to
@@ -98,6 +102,8 @@ private:
     std::unique_ptr<VoiceWiring> m_voices;
     std::unique_ptr<ReadingWiring> m_reading;
     std::unique_ptr<AutostartMenuAction> m_autostartMenu;
+    FailureNotifier m_noFailures;
+    FailureNotifier *m_failures = &m_noFailures;
     bool m_systemEnding = false;
     bool m_startUpDone = false;
     bool m_exited = false;

@@ -28,7 +28,7 @@ const QString PlainStyle = QStringLiteral("普通可调节边框窗口");
 } // namespace
 
 DocumentsWiring::DocumentsWiring(MainWindow &window, Settings &settings, WindowState &windowState,
-                                 CommandRegistry &commands)
+                                 CommandRegistry &commands, FailureNotifier *failures)
     : m_registry(commands)
 {
     // The page bar sits right under the editor and shows only for a paged document.
@@ -41,6 +41,8 @@ DocumentsWiring::DocumentsWiring(MainWindow &window, Settings &settings, WindowS
     // The reading list and role reading are not part of the program yet: their ports
     // keep their defaults (no entry to select, no role table to write).
     m_controller = std::make_unique<DocumentController>(*m_view, *m_dialogs, windowState, settings);
+    if (failures)
+        m_controller->setFailureNotifier(*failures);
 
     attachDocumentCommands(commands, *m_controller);
     commands.setHandler(command_ids::FileImportAndRead, [this] {

@@ -12,6 +12,7 @@ namespace vellora {
 class CommandRegistry;
 class DocumentCommands;
 class DocumentController;
+class FailureNotifier;
 class FileDialogs;
 class MainWindow;
 class PageBar;
@@ -25,7 +26,9 @@ class WindowState;
 class DocumentsWiring : public QObject {
     Q_OBJECT
 public:
-    DocumentsWiring(MainWindow &window, Settings &settings, WindowState &windowState, CommandRegistry &commands);
+    // `failures` tells the user of files that could not be read or written; none: nobody is told.
+    DocumentsWiring(MainWindow &window, Settings &settings, WindowState &windowState, CommandRegistry &commands,
+                    FailureNotifier *failures = nullptr);
     ~DocumentsWiring() override;
 
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/documents/TextEncoding.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -13,6 +15,7 @@ struct CurrentDocument {
     QString fileName;  // last component of path
     QString category;  // reading-list category it was loaded from
     QByteArray wholeText;
+    TextEncoding encoding = TextEncoding::Gb18030; // the file's own, which a save keeps
     QByteArray roleHeader;  // kept until role reading applies it
     QString storedPage;     // "" or a decimal page number
     QString storedPosition; // "" or a decimal reading position

@@ -5,6 +5,7 @@
 #include "core/documents/EditorText.h"
 #include "core/documents/RoleHeader.h"
 #include "core/documents/TextFileDecoder.h"
+#include "core/common/ProgramVersion.h"
 #include "core/shell/Settings.h"
 #include "core/shell/WindowState.h"
 
@@ -50,6 +51,7 @@ void DocumentController::clear()
     m_reading->resetForNewDocument();
     m_windowState.setCaption(DocumentCaption::none());
     m_document.wholeText = QByteArray();
+    m_document.encoding = TextEncoding::Gb18030;
     m_view.setEditorText(QString());
     m_view.showStatus(QString());
     m_document.path.clear();
@@ -122,13 +124,28 @@ void DocumentController::openDocument()
 
 void DocumentController::openPath(const QString &path)
 {
+    // Read before anything is cleared: a folder or a file without read permission must
+    // not replace the shown document with an empty one.
+    std::optional<QByteArray> bytes = DocumentFile::tryRead(path);
+    if (!bytes) {
+        reportUnreadable(path);
+        return;
+    }
     clear();
     takePath(path);
     rememberFolderOf(path);
     m_list->selectEntryFor(path);
     m_list->readSelectedRecord(m_document);
-    loadDocument();
+    showDecoded(std::move(*bytes));
     emit progressSettled();
+}
+
+void DocumentController::reportUnreadable(const QString &path)
+{
+    const QString why = QFileInfo(path).isDir() ? QStringLiteral("这是一个文件夹，不是文本文件。")
+                                                : QStringLiteral("没有读取权限，或读取时出错。");
+    m_failures->showFailure(programTitle() + QStringLiteral(" 打开失败"),
+                            QStringLiteral("无法打开：") + path + QStringLiteral("\n") + why);
 }
 
 void DocumentController::acceptDroppedFiles(const QString &pathsText)
@@ -172,7 +189,17 @@ void DocumentController::afterSplitOff()
 
 void DocumentController::loadDocument()
 {
-    m_document.wholeText = DecodeTextFile(DocumentFile::read(m_document.path));
+    std::optional<QByteArray> bytes = DocumentFile::tryRead(m_document.path);
+    if (!bytes)
+        reportUnreadable(m_document.path);
+    showDecoded(std::move(bytes).value_or(QByteArray()));
+}
+
+void DocumentController::showDecoded(QByteArray fileBytes)
+{
+    DecodedTextFile decoded = DecodeTextFileAndEncoding(std::move(fileBytes));
+    m_document.wholeText = std::move(decoded.text);
+    m_document.encoding = decoded.encoding;
     m_document.pageEditsKept = false;
     m_document.fileMissing = !QFileInfo::exists(m_document.path);
     m_windowState.setCaption(DocumentCaption::forFile(m_document.path, m_document.fileName, m_document.fileMissing));
@@ -200,53 +227,71 @@ void DocumentController::importWithEditorDialog()
     putInUnedited();
 }
 
-bool DocumentController::writeDocument(QByteArrayView text)
+bool DocumentController::writeDocument(const QString &target, QByteArrayView text)
 {
-    if (m_roles->writesHeaderOnSave())
-        return DocumentFile::writeAtomically(m_document.path, {m_roles->roleTable(), RoleHeaderSeparator, text});
     // A role header that no role reading took is still the only copy of those roles:
     // it goes back in front of the text instead of being dropped from the file.
-    if (!m_document.roleHeader.isEmpty())
-        return DocumentFile::writeAtomically(m_document.path, {m_document.roleHeader, RoleHeaderSeparator, text});
-    return DocumentFile::writeAtomically(m_document.path, {text});
+    const bool rolesWrite = m_roles->writesHeaderOnSave();
+    const QByteArray header = rolesWrite ? m_roles->roleTable() : m_document.roleHeader;
+    const QByteArrayView separator = rolesWrite || !header.isEmpty() ? RoleHeaderSeparator : QByteArrayView();
+    if (m_document.encoding == TextEncoding::Gb18030)
+        return DocumentFile::writeAtomically(target, {header, separator, text});
+    // Written back in the encoding the file came in, so other programs still read it.
+    QByteArray whole;
+    whole.reserve(header.size() + separator.size() + text.size());
+    whole.append(header).append(separator).append(text);
+    return DocumentFile::writeAtomically(target, {EncodeTextFile(whole, m_document.encoding)});
 }
 
-bool DocumentController::writeAndReport(QByteArrayView text)
+void DocumentController::mergeEditedPage()
 {
-    const bool written = writeDocument(text);
-    const QString where = m_document.fileName + QStringLiteral(" ( ") + m_document.path + QStringLiteral(" ) ");
-    m_view.showStatus((written ? QStringLiteral("  已保存：") : QStringLiteral("  保存失败：")) + where);
-    return written;
+    if (!m_document.isPaged())
+        return;
+    const QString shown = m_view.editorText();
+    if (m_document.pageDigest.isEmpty() || PageView::digestOf(shown) == m_document.pageDigest)
+        return;
+    m_document.pageDigest.clear();
+    PageLayout::splice(m_document.wholeText, m_document.pageStart, m_document.pageLength,
+                       EditorText::toDocumentBytes(shown));
+    // The page is shown afresh; the reading position stays where it was. The edit
+    // counts as unsaved until a write succeeds.
+    m_document.pageEditsKept = true;
+    m_document.storedPosition = QString::number(m_reading->progressValue());
+    m_pageView.splitAndShowAfterSave();
 }
 
 bool DocumentController::saveDocument()
 {
-    if (m_document.isPaged()) {
-        const QString shown = m_view.editorText();
-        if (!m_document.pageDigest.isEmpty() && PageView::digestOf(shown) != m_document.pageDigest) {
-            m_document.pageDigest.clear();
-            PageLayout::splice(m_document.wholeText, m_document.pageStart, m_document.pageLength,
-                               EditorText::toDocumentBytes(shown));
-            // The page is shown afresh; the reading position stays where it was. The edit
-            // counts as unsaved until the write below succeeds.
-            m_document.pageEditsKept = true;
-            m_document.storedPosition = QString::number(m_reading->progressValue());
-            m_pageView.splitAndShowAfterSave();
-        }
-    }
-    if (m_document.path.isEmpty()) {
-        const QString path = m_dialogs.chooseFileToSave(rememberedFolder());
-        if (!path.isEmpty()) {
-            takePath(path);
-            m_list->selectEntryFor(path);
-        }
-    }
+    return saveTo(QString());
+}
+
+bool DocumentController::saveDocumentAs()
+{
+    const QString path = m_dialogs.chooseFileToSave(rememberedFolder());
+    if (path.isEmpty())
+        return false;
+    return saveTo(path);
+}
+
+// `target` empty: the document's own path, asked for when it has none.
+bool DocumentController::saveTo(QString target)
+{
+    mergeEditedPage();
+    if (target.isEmpty())
+        target = m_document.path;
+    if (target.isEmpty())
+        target = m_dialogs.chooseFileToSave(rememberedFolder());
     bool written = false;
-    if (!m_document.path.isEmpty()) {
+    if (!target.isEmpty()) {
         if (m_document.isPaged())
-            written = writeAndReport(m_document.wholeText);
+            written = writeDocument(target, m_document.wholeText);
         else
-            written = writeAndReport(EditorText::toDocumentBytes(m_view.editorText()));
+            written = writeDocument(target, EditorText::toDocumentBytes(m_view.editorText()));
+        // Only a file that was written becomes the document's path.
+        if (written && target != m_document.path) {
+            takePath(target);
+            m_list->selectEntryFor(target);
+        }
     }
     // The mark stays while the text is not on disk (a cancelled dialog or a failed write).
     if (written) {
@@ -261,17 +306,17 @@ bool DocumentController::saveDocument()
     m_reading->checkTextLength();
     m_reading->followReading();
     emit progressSettled();
-    return written;
-}
-
-bool DocumentController::saveDocumentAs()
-{
-    const QString path = m_dialogs.chooseFileToSave(rememberedFolder());
-    if (path.isEmpty())
+    if (target.isEmpty())
         return false;
-    takePath(path);
-    m_list->selectEntryFor(path);
-    return saveDocument();
+    // Told last, so that nothing the steps above show takes its place on the status line.
+    const QString where = fileNameOf(target) + QStringLiteral(" ( ") + target + QStringLiteral(" ) ");
+    m_view.showStatus((written ? QStringLiteral("  已保存：") : QStringLiteral("  保存失败：")) + where);
+    if (!written)
+        m_failures->showFailure(programTitle() + QStringLiteral(" 保存失败"),
+                                QStringLiteral("无法写入：") + target +
+                                    QStringLiteral("\n文件夹不存在或不可写，或磁盘已满。文本仍在编辑器中，原文件未被改动；"
+                                                   "可用“另存为...”保存到别处。"));
+    return written;
 }
 
 void DocumentController::editorTextChanged()

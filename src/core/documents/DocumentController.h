@@ -4,6 +4,7 @@
 #include "core/documents/DocumentPorts.h"
 #include "core/documents/DocumentView.h"
 #include "core/documents/PageView.h"
+#include "core/shell/FailureNotifier.h"
 
 #include <QObject>
 #include <QString>
@@ -26,6 +27,8 @@ public:
     void setReading(DocumentReading &reading);
     void setReadingList(DocumentReadingList &list) { m_list = &list; }
     void setRoles(DocumentRoles &roles) { m_roles = &roles; }
+    // Who tells the user of a file that could not be read or written.
+    void setFailureNotifier(FailureNotifier &notifier) { m_failures = &notifier; }
 
     const CurrentDocument &document() const { return m_document; }
     CurrentDocument &document() { return m_document; }
@@ -41,13 +44,15 @@ public:
     void acceptDroppedFiles(const QStringList &paths);
     // The drop text: paths joined by "\r\n".
     void acceptDroppedFiles(const QString &pathsText);
-    // Opens the file at a path as if chosen in the open dialog.
+    // Opens the file at a path as if chosen in the open dialog. A file that is there but
+    // cannot be read is reported and leaves the shown document as it was.
     void openPath(const QString &path);
     // Reads, decodes and shows the file at document().path.
     void loadDocument();
-    // "保存", Ctrl+S. Returns whether the document was written.
+    // "保存", Ctrl+S. Returns whether the document was written; a failed write is
+    // reported and leaves the document's path as it was.
     bool saveDocument();
-    // "另存为...".
+    // "另存为...": the document takes the new path only once it is written there.
     bool saveDocumentAs();
 
     // The editor's text changed: the document has edits that are not on disk.
@@ -60,8 +65,11 @@ signals:
 
 private:
     void clear();
-    bool writeDocument(QByteArrayView text);
-    bool writeAndReport(QByteArrayView text);
+    void showDecoded(QByteArray fileBytes);
+    void reportUnreadable(const QString &path);
+    void mergeEditedPage();
+    bool saveTo(QString target);
+    bool writeDocument(const QString &target, QByteArrayView text);
     QString rememberedFolder() const;
     void rememberFolderOf(const QString &path);
     void takePath(const QString &path);
@@ -80,6 +88,8 @@ private:
     DocumentReadingList *m_list = &m_noList;
     DocumentRoles m_noRoles;
     DocumentRoles *m_roles = &m_noRoles;
+    FailureNotifier m_noFailures;
+    FailureNotifier *m_failures = &m_noFailures;
     CurrentDocument m_document;
     PageView m_pageView;
 };

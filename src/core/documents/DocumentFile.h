@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <initializer_list>
+#include <optional>
 
 namespace vellora {
 
@@ -13,6 +14,9 @@ class DocumentFile {
 public:
     // The whole file; a missing or unreadable file reads as no bytes.
     static QByteArray read(const QString &path);
+    // The whole file; no bytes when nothing is at the path; nothing at all when something
+    // is there that cannot be read (a folder, a file without read permission).
+    static std::optional<QByteArray> tryRead(const QString &path);
 
     // Replaces the file atomically with the pieces written one after another: the new
     // contents go to a temporary file beside it, which takes the file's place only when

@@ -19,52 +19,60 @@ bool isAscii(QByteArrayView bytes)
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-QByteArray convertOrKeep(QByteArray bytes, QByteArrayView in, const char *from)
+DecodedTextFile convertOrKeep(QByteArray bytes, const char *from, TextEncoding found)
 {
     QByteArray out;
-    if (CharsetConversion::convert(in, from, "GB18030", out))
-        return out;
-    return bytes;
+    if (CharsetConversion::convert(bytes, from, "GB18030", out))
+        return {std::move(out), found};
+    return {std::move(bytes), TextEncoding::Gb18030};
 }
 
 // Whole code units only, after the mark; an unpaired surrogate becomes "?".
-QByteArray fromUtf16(const QByteArray &bytes, const char *byteOrder)
+DecodedTextFile fromUtf16(const QByteArray &bytes, const char *byteOrder, TextEncoding found)
 {
     const qsizetype units = (bytes.size() - 2) / 2;
-    return CharsetConversion::convertLenient(QByteArrayView(bytes).sliced(2, units * 2), byteOrder, "GB18030",
-                                             "?", 2);
+    return {CharsetConversion::convertLenient(QByteArrayView(bytes).sliced(2, units * 2), byteOrder, "GB18030",
+                                              "?", 2),
+            found};
 }
 
 // Untagged: UTF-8 when the bytes are valid UTF-8, otherwise they stay as they are.
-QByteArray fromUntagged(QByteArray bytes)
+DecodedTextFile fromUntagged(QByteArray bytes)
 {
     const bool marked = bytes.startsWith("\xEF\xBB\xBF");
     const QByteArrayView body = QByteArrayView(bytes).sliced(marked ? 3 : 0);
     if (isAscii(body)) {
         // ASCII is the same in UTF-8 and GB18030: no conversion, no copy.
-        if (marked)
-            bytes.remove(0, 3);
-        return bytes;
+        if (!marked)
+            return {std::move(bytes), TextEncoding::Gb18030};
+        bytes.remove(0, 3);
+        return {std::move(bytes), TextEncoding::Utf8WithMark};
     }
     QByteArray out;
     if (CharsetConversion::convert(body, "UTF-8", "GB18030", out) && !out.isEmpty())
-        return out;
-    return bytes;
+        return {std::move(out), marked ? TextEncoding::Utf8WithMark : TextEncoding::Utf8};
+    return {std::move(bytes), TextEncoding::Gb18030};
 }
 
 } // namespace
 
-QByteArray DecodeTextFile(QByteArray bytes)
+DecodedTextFile DecodeTextFileAndEncoding(QByteArray bytes)
 {
     if (startsWith(bytes, 0xFF, 0xFE))
-        return fromUtf16(bytes, "UTF-16LE");
+        return fromUtf16(bytes, "UTF-16LE", TextEncoding::Utf16Le);
     if (startsWith(bytes, 0xFE, 0xFF))
-        return fromUtf16(bytes, "UTF-16BE");
+        return fromUtf16(bytes, "UTF-16BE", TextEncoding::Utf16Be);
+    // Big5 holds no simplified characters: the document stays GB18030 from here on.
     if (startsWith(bytes, 0xA1, 0x6D))
-        return convertOrKeep(bytes, bytes, "BIG5");
+        return convertOrKeep(std::move(bytes), "BIG5", TextEncoding::Gb18030);
     if (startsWith(bytes, 0xE6, 0x9C) || startsWith(bytes, 0xE6, 0xB0) || startsWith(bytes, 0xE3, 0x80))
-        return convertOrKeep(bytes, bytes, "UTF-8");
+        return convertOrKeep(std::move(bytes), "UTF-8", TextEncoding::Utf8);
     return fromUntagged(std::move(bytes));
+}
+
+QByteArray DecodeTextFile(QByteArray bytes)
+{
+    return DecodeTextFileAndEncoding(std::move(bytes)).text;
 }
 
 } // namespace vellora

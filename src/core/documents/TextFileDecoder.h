@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/documents/TextEncoding.h"
+
 #include <QByteArray>
 
 namespace vellora {
@@ -17,11 +19,22 @@ namespace vellora {
 //
 // A tagged conversion that fails keeps the bytes as they are, like the untagged case:
 // a GBK text that merely starts with a UTF-8-looking pair must not open empty, or the
-// next save would wipe it. A UTF-8 mark (EF BB BF) in front of valid UTF-8 is dropped,
-// so that documents are never written back with a mark.
+// next save would wipe it. A UTF-8 mark (EF BB BF) in front of valid UTF-8 is dropped
+// from the text and remembered as the encoding.
+//
+// The encoding found is the one a save writes back (see TextEncoding): UTF-8 (with its
+// mark when it had one) and UTF-16 stay so; GBK/GB18030, plain ASCII, Big5 and bytes
+// that failed their tagged conversion are GB18030.
 //
 // The argument is taken by value so a caller can move the raw bytes in; when they stay
 // unchanged no copy of a large file is made.
+struct DecodedTextFile {
+    QByteArray text; // GB18030
+    TextEncoding encoding = TextEncoding::Gb18030;
+};
+DecodedTextFile DecodeTextFileAndEncoding(QByteArray bytes);
+
+// The text alone.
 QByteArray DecodeTextFile(QByteArray bytes);
 
 } // namespace vellora

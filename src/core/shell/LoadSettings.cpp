@@ -18,16 +18,18 @@ QByteArray firstStartSettingsBytes()
     return GbkCodec::encode(QStringLiteral("[ini]\r\n皮肤名称=新浪"));
 }
 
-void LoadSettings(const DataPaths &paths, SettingsStore &store, Settings &settings)
+SettingsLoadResult LoadSettings(const DataPaths &paths, SettingsStore &store, Settings &settings)
 {
-    QDir().mkpath(paths.dataDir);
-    if (!QFileInfo::exists(store.filePath()))
-        store.replaceContents(firstStartSettingsBytes());
+    SettingsLoadResult result;
+    result.dataDirWritable = QDir().mkpath(paths.dataDir) && QFileInfo(paths.dataDir).isWritable();
+    if (!QFileInfo::exists(store.filePath()) && !store.replaceContents(firstStartSettingsBytes()))
+        result.dataDirWritable = false;
 
     const ProfileFile file = store.load();
     // Byte for byte "ini": a section spelt otherwise does not count as the settings.
-    if (!file.sectionNames().contains(SettingsStore::Section, Qt::CaseSensitive))
-        return;
+    result.sectionFound = file.sectionNames().contains(SettingsStore::Section, Qt::CaseSensitive);
+    if (!result.sectionFound)
+        return result;
 
     for (const SettingDefinition &definition : settingsTable()) {
         QString fallback = definition.defaultValue;
@@ -42,6 +44,7 @@ void LoadSettings(const DataPaths &paths, SettingsStore &store, Settings &settin
         }
         settings.setInMemory(definition.key, value);
     }
+    return result;
 }
 
 } // namespace vellora

@@ -11,9 +11,17 @@ struct DataPaths;
 // The bytes of a first-start ini.ini: "[ini]\r\n皮肤名称=新浪" in GBK, no final line break.
 QByteArray firstStartSettingsBytes();
 
+// What the load found, for the start-up to act on.
+struct SettingsLoadResult {
+    // The file had a section named exactly "ini"; false for an empty or unreadable file.
+    bool sectionFound = false;
+    // DataDir exists and can be written: settings and other data files are kept.
+    bool dataDirWritable = false;
+};
+
 // Creates DataDir and a first-start ini.ini when missing, then reads every key of the
 // settings table into `settings` (integers converted, "角色数量" clamped to 2..99).
 // A file without a section named exactly "ini" leaves `settings` untouched.
-void LoadSettings(const DataPaths &paths, SettingsStore &store, Settings &settings);
+SettingsLoadResult LoadSettings(const DataPaths &paths, SettingsStore &store, Settings &settings);
 
 } // namespace vellora

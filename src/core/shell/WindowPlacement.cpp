@@ -6,8 +6,10 @@ namespace vellora {
 
 QRect placeMainWindow(const SavedWindowGeometry &saved, const QRect &screen)
 {
-    const int width = std::max(saved.width, MainWindowMinimumSize.width());
-    const int height = std::max(saved.height, MainWindowMinimumSize.height());
+    // A size saved on a larger screen (or grown by a long status text) must not push the
+    // window past the screen: it is cut to the screen, even below the minimum size.
+    const int width = std::min(std::max(saved.width, MainWindowMinimumSize.width()), screen.width());
+    const int height = std::min(std::max(saved.height, MainWindowMinimumSize.height()), screen.height());
     const int centredLeft = (screen.width() - width) / 2;
     const int centredTop = (screen.height() - height) / 2;
 

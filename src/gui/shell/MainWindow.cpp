@@ -5,6 +5,7 @@
 #include "core/common/ProgramVersion.h"
 
 #include "gui/shell/CommandAction.h"
+#include "gui/shell/ElidingLabel.h"
 #include "gui/shell/ProgramIcon.h"
 
 #include <QCloseEvent>
@@ -65,7 +66,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     m_editorPanelLayout->addWidget(m_editor, 1);
     baseLayout->addWidget(m_editorPanel, 1);
 
-    m_statusLabel = new QLabel(base);
+    // A long status text (a hover hint, a long file name) is cut, never widens the window.
+    m_statusLabel = new ElidingLabel(base);
     m_statusLabel->setObjectName(QStringLiteral("透明状态标签"));
     baseLayout->addWidget(m_statusLabel);
 

@@ -6,6 +6,7 @@
 #include "core/shell/FontAliases.h"
 #include "core/shell/SettingsTable.h"
 #include "fakes/FakeAutostart.h"
+#include "fakes/RecordingFailureNotifier.h"
 #include "gui/shell/MainWindow.h"
 #include "gui/shell/TrayIcon.h"
 
@@ -22,6 +23,7 @@
 
 using namespace vellora;
 using vellora::test::FakeAutostart;
+using vellora::test::RecordingFailureNotifier;
 
 namespace {
 
@@ -34,6 +36,7 @@ struct Launch {
 // One program run over a data directory, with every system part recorded.
 struct Harness {
     FakeAutostart *autostart = nullptr;
+    RecordingFailureNotifier *failures = nullptr;
     QList<QPair<QString, QString>> messages;
     QList<Launch> launches;
     int exitSignals = 0;
@@ -51,6 +54,9 @@ struct Harness {
         autostart = fake.get();
         env.autostart = std::move(fake);
         env.message = [this](const QString &title, const QString &text) { messages.append({title, text}); };
+        auto notifier = std::make_unique<RecordingFailureNotifier>();
+        failures = notifier.get();
+        env.failures = std::move(notifier);
         env.startDetached = [this, dataDir](const QString &program, const QStringList &arguments) {
             QFile ini(dataDir + QStringLiteral("/ini.ini"));
             ini.open(QIODevice::ReadOnly);
@@ -196,15 +202,67 @@ private slots:
         QVERIFY(!run.window()->isMinimized());
     }
 
-    void fileWithoutIniSectionStartsInTray()
+    void unreadableSettingsNeverStartHidden_data()
     {
+        QTest::addColumn<bool>("folder"); // ini.ini is a folder, which cannot be read
+        QTest::addColumn<QString>("content");
+        QTest::newRow("empty file") << false << QString();
+        QTest::newRow("no section ini") << false << QStringLiteral("[other]\r\n程序主界面可视=假\r\n");
+        QTest::newRow("unreadable") << true << QString();
+    }
+    void unreadableSettingsNeverStartHidden()
+    {
+        QFETCH(bool, folder);
+        QFETCH(QString, content);
         QTemporaryDir tmp;
-        writeIni(tmp.path(), QString());
+        if (folder)
+            QVERIFY(QDir().mkpath(tmp.path() + QStringLiteral("/ini.ini")));
+        else
+            writeIni(tmp.path(), content);
         Harness run(tmp.path());
         run.app->startUp();
-        QVERIFY(!run.window()->isVisible());
+        QVERIFY(run.window()->isVisible());
+        QVERIFY(run.app->tray()->isVisible());
         // "载入菜鸟须知" is empty, not "假": no notice either.
         QVERIFY(run.window()->editor()->toPlainText().isEmpty());
+        QCOMPARE(run.failures->texts, QStringList());
+    }
+
+    void dataDirThatCannotBeWrittenIsToldOnce()
+    {
+        QTemporaryDir tmp;
+        // Beneath a plain file no folder can be made, whoever runs the test.
+        QFile blocker(tmp.filePath(QStringLiteral("file")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QString dataDir = tmp.filePath(QStringLiteral("file/data"));
+        Harness run(dataDir);
+        run.app->startUp();
+        QVERIFY(run.window()->isVisible());
+        QCOMPARE(run.failures->texts.size(), 1);
+        QVERIFY(run.failures->texts.first().contains(dataDir));
+        // Later writes fail as quietly as before: the user was told.
+        run.app->settings().setInteger(setting_keys::SelectedPage, 2);
+        run.app->exitProgram();
+        QCOMPARE(run.failures->texts.size(), 1);
+    }
+
+    void writableDataDirIsNotTold()
+    {
+        QTemporaryDir tmp;
+        Harness run(tmp.filePath(QStringLiteral("new/data")));
+        run.app->startUp();
+        QCOMPARE(run.failures->texts, QStringList());
+    }
+
+    void savedSizeLargerThanTheScreenIsCutToIt()
+    {
+        QTemporaryDir tmp;
+        writeIni(tmp.path(), QStringLiteral("[ini]\r\n程序主界面可视=真\r\n初始窗口宽=2600\r\n初始窗口高=1200\r\n"
+                                            "初始窗口左边=300\r\n初始窗口顶边=30\r\n"));
+        Harness run(tmp.path());
+        run.app->startUp();
+        QCOMPARE(QRect(run.window()->pos(), run.window()->size()), QRect(0, 0, 1600, 1000));
     }
 
     void withoutTrayHostWindowStaysReachable()

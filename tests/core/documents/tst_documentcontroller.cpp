@@ -3,12 +3,14 @@
 #include "core/shell/Settings.h"
 #include "core/shell/WindowState.h"
 #include "fakes/FakeDocumentView.h"
+#include "fakes/RecordingFailureNotifier.h"
 #include "fakes/TestFiles.h"
 #include "fakes/ThreePageTexts.h"
 
 #include <QtTest>
 
 #include <csignal>
+#include <unistd.h>
 #include <sys/resource.h>
 
 using namespace vellora;
@@ -60,12 +62,14 @@ struct Fixture {
     Settings settings;
     FakeReading reading;
     FakeReadingList list;
+    RecordingFailureNotifier failures;
     DocumentController controller{view, dialogs, state, settings};
 
     Fixture()
     {
         controller.setReading(reading);
         controller.setReadingList(list);
+        controller.setFailureNotifier(failures);
         view.reportsTo = &controller;
         QObject::connect(&controller, &DocumentController::progressSettled, [this] { reading.calls << "saveList"; });
     }
@@ -86,7 +90,10 @@ class DocumentControllerTest : public QObject {
     Q_OBJECT
 private slots:
     void init();
-    void utf8FileIsSavedAsGb18030WithoutMark();
+    void savedInTheEncodingItWasOpenedIn_data();
+    void savedInTheEncodingItWasOpenedIn();
+    void big5IsSavedAsGb18030();
+    void roleHeaderIsWrittenInTheFilesEncoding();
     void lineBreaksAreWrittenAsCrLf();
     void nulCharactersSurviveASave();
     void captions_data();
@@ -123,6 +130,11 @@ private slots:
     void saveAsWritesTheNewFile();
     void failedWriteLeavesOldFileIntact_data();
     void failedWriteLeavesOldFileIntact();
+    void failedSaveIsToldAndKeptOnTheStatusLine();
+    void saveAsThatFailsKeepsThePath_data();
+    void saveAsThatFailsKeepsThePath();
+    void unreadableFileKeepsTheShownDocument_data();
+    void unreadableFileKeepsTheShownDocument();
     void importKeepsSmallTextInEditor();
     void importPagesLargeText();
 
@@ -137,16 +149,79 @@ void DocumentControllerTest::init()
     QVERIFY(m_dir->isValid());
 }
 
-void DocumentControllerTest::utf8FileIsSavedAsGb18030WithoutMark()
+void DocumentControllerTest::savedInTheEncodingItWasOpenedIn_data()
 {
-    const QString file = path("utf8.txt");
-    QVERIFY(writeFileBytes(file, "\xEF\xBB\xBF\xE7\xAC\xAC\xE4\xB8\x80\xE7\xAB\xA0\r\n\xF0\xA0\x80\x80"));
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QByteArray>("typed"); // "改" typed at the end, as the save writes it
+    const QString chapter = QStringLiteral("第一章\n") + QString::fromUcs4(U"\U00020000");
+    QTest::newRow("UTF-8") << QByteArray("\xE7\xAC\xAC\xE4\xB8\x80\xE7\xAB\xA0\r\n\xF0\xA0\x80\x80") << chapter
+                           << QByteArray("\xE6\x94\xB9");
+    QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBF\xE7\xAC\xAC\xE4\xB8\x80\xE7\xAB\xA0\r\n\xF0\xA0\x80\x80")
+                                     << chapter << QByteArray("\xE6\x94\xB9");
+    QTest::newRow("UTF-16LE") << QByteArray::fromHex("fffe2c7b004ee07a0d000a0040d800dc") << chapter
+                              << QByteArray::fromHex("3965");
+    QTest::newRow("UTF-16BE") << QByteArray::fromHex("feff7b2c4e007ae0000d000ad840dc00") << chapter
+                              << QByteArray::fromHex("6539");
+    QTest::newRow("GBK") << QByteArray("\xB5\xDA\xD2\xBB\xD5\xC2\r\n") << QStringLiteral("第一章\n")
+                         << QByteArray("\xB8\xC4");
+    QTest::newRow("ASCII") << QByteArray("abc\r\n") << QStringLiteral("abc\n") << QByteArray("\xB8\xC4");
+}
+
+void DocumentControllerTest::savedInTheEncodingItWasOpenedIn()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, shown);
+    QFETCH(QByteArray, typed);
+    const QString name = path("doc.txt");
+    QVERIFY(writeFileBytes(name, file));
     Fixture f;
-    f.open(file);
-    QCOMPARE(f.view.text, QStringLiteral("第一章\n") + QString::fromUcs4(U"\U00020000"));
+    f.open(name);
+    QCOMPARE(f.view.text, shown);
+
+    // Unchanged, byte for byte; with an edit, the edit in the same encoding.
     QVERIFY(f.controller.saveDocument());
-    QCOMPARE(readFileBytes(file), QByteArray("\xB5\xDA\xD2\xBB\xD5\xC2\r\n\x95\x32\x82\x36"));
-    QCOMPARE(f.view.status, QStringLiteral("  已保存：utf8.txt ( ") + file + QStringLiteral(" ) "));
+    QCOMPARE(readFileBytes(name), file);
+    f.view.setEditorText(f.view.text + QStringLiteral("改"));
+    QVERIFY(f.controller.saveDocument());
+    QCOMPARE(readFileBytes(name), file + typed);
+    QCOMPARE(f.view.status, QStringLiteral("  已保存：doc.txt ( ") + name + QStringLiteral(" ) "));
+
+    // Save As keeps the encoding too; a new document is GB18030 again.
+    f.dialogs.saveAnswer = path("copy.txt");
+    QVERIFY(f.controller.saveDocumentAs());
+    QCOMPARE(readFileBytes(path("copy.txt")), file + typed);
+    f.controller.newDocument();
+    f.view.setEditorText(QStringLiteral("改"));
+    f.dialogs.saveAnswer = path("new.txt");
+    QVERIFY(f.controller.saveDocument());
+    QCOMPARE(readFileBytes(path("new.txt")), QByteArray("\xB8\xC4"));
+}
+
+void DocumentControllerTest::big5IsSavedAsGb18030()
+{
+    const QString name = path("big5.txt");
+    QVERIFY(writeFileBytes(name, "\xA1\x6D\xA4\xA4\xA4\xE5\xA1\x6E"));
+    Fixture f;
+    f.open(name);
+    QCOMPARE(f.view.text, QStringLiteral("《中文》"));
+    QVERIFY(f.controller.saveDocument());
+    QCOMPARE(readFileBytes(name), QByteArray("\xA1\xB6\xD6\xD0\xCE\xC4\xA1\xB7"));
+}
+
+void DocumentControllerTest::roleHeaderIsWrittenInTheFilesEncoding()
+{
+    const QString name = path("roles.txt");
+    QVERIFY(writeFileBytes(name, QByteArray("\xEF\xBB\xBF") + "H" + Separator + "\xE6\x96\x87"));
+    Fixture f;
+    FakeRoles roles;
+    f.controller.setRoles(roles);
+    f.open(name);
+    QCOMPARE(f.view.text, QStringLiteral("文"));
+    roles.writes = true;
+    roles.table = "\xBD\xC7\xC9\xAB\r\n"; // 角色, GB18030 as role reading builds it
+    QVERIFY(f.controller.saveDocument());
+    QCOMPARE(readFileBytes(name), QByteArray("\xEF\xBB\xBF\xE8\xA7\x92\xE8\x89\xB2\r\n") + Separator + "\xE6\x96\x87");
 }
 
 void DocumentControllerTest::lineBreaksAreWrittenAsCrLf()
@@ -754,6 +829,111 @@ void DocumentControllerTest::failedWriteLeavesOldFileIntact()
     QVERIFY(f.view.status.startsWith(QStringLiteral("  保存失败：keep.txt")));
     QCOMPARE(f.fileKey(), QStringLiteral("文件*"));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"keep.txt"});
+}
+
+void DocumentControllerTest::failedSaveIsToldAndKeptOnTheStatusLine()
+{
+    QVERIFY(QDir().mkpath(path("sub")));
+    const QString file = path("sub/a.txt");
+    QVERIFY(writeFileBytes(file, "old"));
+    Fixture f;
+    f.open(file);
+    QVERIFY(QDir(path("sub")).removeRecursively());
+    f.view.setEditorText("new");
+    f.reading.calls.clear();
+
+    QVERIFY(!f.controller.saveDocument());
+    QCOMPARE(f.view.status, QStringLiteral("  保存失败：a.txt ( ") + file + QStringLiteral(" ) "));
+    QCOMPARE(f.failures.texts.size(), 1);
+    QVERIFY(f.failures.texts.first().contains(file));
+    QCOMPARE(f.fileKey(), QStringLiteral("文件*"));
+    QCOMPARE(f.doc().path, file);
+    QCOMPARE(f.view.text, QStringLiteral("new"));
+
+    // A save that works says so and tells no failure.
+    QVERIFY(QDir().mkpath(path("sub")));
+    QVERIFY(f.controller.saveDocument());
+    QVERIFY(f.view.status.startsWith(QStringLiteral("  已保存：a.txt")));
+    QCOMPARE(f.failures.texts.size(), 1);
+}
+
+void DocumentControllerTest::saveAsThatFailsKeepsThePath_data()
+{
+    QTest::addColumn<bool>("hadPath");
+    QTest::newRow("opened document") << true;
+    QTest::newRow("never saved") << false;
+}
+
+void DocumentControllerTest::saveAsThatFailsKeepsThePath()
+{
+    QFETCH(bool, hadPath);
+    const QString own = path("own.txt");
+    Fixture f;
+    if (hadPath) {
+        QVERIFY(writeFileBytes(own, "own"));
+        f.open(own);
+    }
+    f.view.setEditorText("edited");
+    const QString caption = f.state.caption();
+    const QStringList selected = f.list.selected;
+    const QString nowhere = path("no such folder/x.txt");
+    f.dialogs.saveAnswer = nowhere;
+
+    QVERIFY(hadPath ? !f.controller.saveDocumentAs() : !f.controller.saveDocument());
+    QCOMPARE(f.doc().path, hadPath ? own : QString());
+    QCOMPARE(f.doc().fileName, hadPath ? QStringLiteral("own.txt") : QString());
+    QCOMPARE(f.state.caption(), caption);
+    QCOMPARE(f.list.selected, selected);
+    QCOMPARE(f.fileKey(), QStringLiteral("文件*"));
+    QCOMPARE(f.view.status, QStringLiteral("  保存失败：x.txt ( ") + nowhere + QStringLiteral(" ) "));
+    QCOMPARE(f.failures.texts.size(), 1);
+    QVERIFY(f.failures.texts.first().contains(nowhere));
+    if (hadPath) {
+        // The next plain save still goes to the document's own file.
+        QVERIFY(f.controller.saveDocument());
+        QCOMPARE(readFileBytes(own), QByteArray("edited"));
+    }
+}
+
+void DocumentControllerTest::unreadableFileKeepsTheShownDocument_data()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("a folder") << true;
+    QTest::newRow("no read permission") << false;
+}
+
+void DocumentControllerTest::unreadableFileKeepsTheShownDocument()
+{
+    QFETCH(bool, folder);
+    const QString bad = path("bad.txt");
+    if (folder) {
+        QVERIFY(QDir().mkpath(bad));
+    } else {
+        if (geteuid() == 0)
+            QSKIP("root reads every file");
+        QVERIFY(writeFileBytes(bad, "secret"));
+        QVERIFY(QFile::setPermissions(bad, QFileDevice::WriteOwner));
+    }
+    QVERIFY(writeFileBytes(path("shown.txt"), "shown"));
+    Fixture f;
+    f.open(path("shown.txt"));
+    f.view.setEditorText("shown, edited");
+    f.reading.calls.clear();
+
+    f.open(bad);
+    QCOMPARE(f.doc().path, path("shown.txt"));
+    QCOMPARE(f.view.text, QStringLiteral("shown, edited"));
+    QCOMPARE(f.fileKey(), QStringLiteral("文件*"));
+    QCOMPARE(f.state.caption(), QStringLiteral("Vellora 5.9  [ shown.txt ]"));
+    QCOMPARE(f.list.selected, QStringList{path("shown.txt")});
+    QCOMPARE(f.reading.calls, QStringList());
+    QCOMPARE(f.failures.texts.size(), 1);
+    QVERIFY(f.failures.texts.first().contains(bad));
+
+    // Dropped, or loaded by path from elsewhere, it is told the same way.
+    f.controller.acceptDroppedFiles(bad);
+    QCOMPARE(f.failures.texts.size(), 2);
+    QCOMPARE(f.doc().path, path("shown.txt"));
 }
 
 void DocumentControllerTest::importKeepsSmallTextInEditor()

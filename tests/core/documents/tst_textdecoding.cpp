@@ -5,6 +5,8 @@
 
 using namespace vellora;
 
+Q_DECLARE_METATYPE(vellora::TextEncoding)
+
 class TextDecodingTest : public QObject {
     Q_OBJECT
 private slots:
@@ -22,40 +24,45 @@ void TextDecodingTest::decodesByLeadingBytes_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<TextEncoding>("encoding"); // the one a save writes back
 
-    QTest::newRow("UTF-16LE with mark") << QByteArray("\xFF\xFE\x41\x00\x42\x00", 6) << QByteArray("AB");
+    QTest::newRow("UTF-16LE with mark") << QByteArray("\xFF\xFE\x41\x00\x42\x00", 6) << QByteArray("AB") << TextEncoding::Utf16Le;
     QTest::newRow("UTF-16LE keeps characters GBK lacks")
-        << QByteArray("\xFF\xFE\x40\xD8\x00\xDC\x2D\x4E", 8) << QByteArray("\x95\x32\x82\x36\xD6\xD0");
-    QTest::newRow("UTF-16LE odd last byte dropped") << QByteArray("\xFF\xFE\x41\x00\x42", 5) << QByteArray("A");
-    QTest::newRow("UTF-16LE unpaired surrogate") << QByteArray("\xFF\xFE\x00\xD8\x41\x00", 6) << QByteArray("?A");
-    QTest::newRow("UTF-16LE mark only") << QByteArray("\xFF\xFE", 2) << QByteArray();
-    QTest::newRow("UTF-16BE with mark") << QByteArray("\xFE\xFF\x00\x41\x4E\x2D", 6) << QByteArray("A\xD6\xD0");
+        << QByteArray("\xFF\xFE\x40\xD8\x00\xDC\x2D\x4E", 8) << QByteArray("\x95\x32\x82\x36\xD6\xD0") << TextEncoding::Utf16Le;
+    QTest::newRow("UTF-16LE odd last byte dropped") << QByteArray("\xFF\xFE\x41\x00\x42", 5) << QByteArray("A") << TextEncoding::Utf16Le;
+    QTest::newRow("UTF-16LE unpaired surrogate") << QByteArray("\xFF\xFE\x00\xD8\x41\x00", 6) << QByteArray("?A") << TextEncoding::Utf16Le;
+    QTest::newRow("UTF-16LE mark only") << QByteArray("\xFF\xFE", 2) << QByteArray() << TextEncoding::Utf16Le;
+    QTest::newRow("UTF-16BE with mark") << QByteArray("\xFE\xFF\x00\x41\x4E\x2D", 6) << QByteArray("A\xD6\xD0") << TextEncoding::Utf16Be;
     QTest::newRow("Big5 starting with 《") << QByteArray("\xA1\x6D\xA4\xA4\xA4\xE5\xA1\x6E")
-                                            << QByteArray("\xA1\xB6\xD6\xD0\xCE\xC4\xA1\xB7");
+                                            << QByteArray("\xA1\xB6\xD6\xD0\xCE\xC4\xA1\xB7") << TextEncoding::Gb18030;
     QTest::newRow("Big5 starting otherwise stays as it is") << QByteArray("\xA4\xA4\xA4\xE5")
-                                                            << QByteArray("\xA4\xA4\xA4\xE5");
-    QTest::newRow("plain ASCII") << QByteArray("Hello, world\r\n") << QByteArray("Hello, world\r\n");
-    QTest::newRow("UTF-8 tagged E6 9C") << QByteArray("\xE6\x9C\x89\xE4\xB8\x80") << QByteArray("\xD3\xD0\xD2\xBB");
+                                                            << QByteArray("\xA4\xA4\xA4\xE5") << TextEncoding::Gb18030;
+    QTest::newRow("plain ASCII") << QByteArray("Hello, world\r\n") << QByteArray("Hello, world\r\n") << TextEncoding::Gb18030;
+    QTest::newRow("UTF-8 tagged E6 9C") << QByteArray("\xE6\x9C\x89\xE4\xB8\x80") << QByteArray("\xD3\xD0\xD2\xBB") << TextEncoding::Utf8;
     QTest::newRow("UTF-8 tagged E3 80") << QByteArray("\xE3\x80\x8A\xE4\xB8\xAD\xE3\x80\x8B")
-                                        << QByteArray("\xA1\xB6\xD6\xD0\xA1\xB7");
+                                        << QByteArray("\xA1\xB6\xD6\xD0\xA1\xB7") << TextEncoding::Utf8;
     // A GBK text that begins with 鏈 (E6 9C) is not UTF-8: it is kept, not emptied.
-    QTest::newRow("GBK starting with E6 9C") << QByteArray("\xE6\x9C\xD6\xD0\x41") << QByteArray("\xE6\x9C\xD6\xD0\x41");
+    QTest::newRow("GBK starting with E6 9C") << QByteArray("\xE6\x9C\xD6\xD0\x41") << QByteArray("\xE6\x9C\xD6\xD0\x41") << TextEncoding::Gb18030;
     QTest::newRow("UTF-8 starting with 第") << QByteArray("\xE7\xAC\xAC\xE4\xB8\x80\xE7\xAB\xA0")
-                                           << QByteArray("\xB5\xDA\xD2\xBB\xD5\xC2");
+                                           << QByteArray("\xB5\xDA\xD2\xBB\xD5\xC2") << TextEncoding::Utf8;
     QTest::newRow("UTF-8 with mark: mark dropped") << QByteArray("\xEF\xBB\xBF\xE7\xAC\xAC\xE4\xB8\x80")
-                                                 << QByteArray("\xB5\xDA\xD2\xBB");
-    QTest::newRow("UTF-8 with mark, ASCII") << QByteArray("\xEF\xBB\xBF" "abc") << QByteArray("abc");
-    QTest::newRow("UTF-8 beyond GBK") << QByteArray("\xF0\xA0\x80\x80") << QByteArray("\x95\x32\x82\x36");
-    QTest::newRow("GB18030 stays") << QByteArray("\xD6\xD0\xCE\xC4\r\n") << QByteArray("\xD6\xD0\xCE\xC4\r\n");
-    QTest::newRow("empty") << QByteArray() << QByteArray();
-    QTest::newRow("one byte matches no tag") << QByteArray("\xFF") << QByteArray("\xFF");
+                                                 << QByteArray("\xB5\xDA\xD2\xBB") << TextEncoding::Utf8WithMark;
+    QTest::newRow("UTF-8 with mark, ASCII") << QByteArray("\xEF\xBB\xBF" "abc") << QByteArray("abc") << TextEncoding::Utf8WithMark;
+    QTest::newRow("UTF-8 beyond GBK") << QByteArray("\xF0\xA0\x80\x80") << QByteArray("\x95\x32\x82\x36") << TextEncoding::Utf8;
+    QTest::newRow("GB18030 stays") << QByteArray("\xD6\xD0\xCE\xC4\r\n") << QByteArray("\xD6\xD0\xCE\xC4\r\n") << TextEncoding::Gb18030;
+    QTest::newRow("empty") << QByteArray() << QByteArray() << TextEncoding::Gb18030;
+    QTest::newRow("one byte matches no tag") << QByteArray("\xFF") << QByteArray("\xFF") << TextEncoding::Gb18030;
 }
 
 void TextDecodingTest::decodesByLeadingBytes()
 {
     QFETCH(QByteArray, file);
     QFETCH(QByteArray, expected);
+    QFETCH(TextEncoding, encoding);
     QCOMPARE(DecodeTextFile(file), expected);
+    const DecodedTextFile decoded = DecodeTextFileAndEncoding(file);
+    QCOMPARE(decoded.text, expected);
+    QCOMPARE(textEncodingName(decoded.encoding), textEncodingName(encoding));
 }
 
 void TextDecodingTest::editorTextFromDocument_data()

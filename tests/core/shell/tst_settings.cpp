@@ -120,7 +120,9 @@ private slots:
         writeBytes(paths.iniFile(), content);
         SettingsStore store(paths.iniFile());
         Settings settings;
-        LoadSettings(paths, store, settings);
+        const SettingsLoadResult result = LoadSettings(paths, store, settings);
+        QVERIFY(!result.sectionFound);
+        QVERIFY(result.dataDirWritable);
         for (const SettingDefinition &definition : settingsTable()) {
             QVERIFY2(!settings.contains(definition.key), qPrintable(definition.key));
             QCOMPARE(settings.text(definition.key), QString());
@@ -128,6 +130,30 @@ private slots:
         }
         QVERIFY(!settings.flag(setting_keys::MainWindowVisible));
         QCOMPARE(readBytes(paths.iniFile()), content);
+    }
+
+    void loadTellsWhetherDataDirCanBeWritten()
+    {
+        QTemporaryDir tmp;
+        {
+            const DataPaths paths = pathsIn(tmp.filePath(QStringLiteral("fresh")));
+            SettingsStore store(paths.iniFile());
+            Settings settings;
+            const SettingsLoadResult result = LoadSettings(paths, store, settings);
+            QVERIFY(result.dataDirWritable);
+            QVERIFY(result.sectionFound);
+        }
+        {
+            // Beneath a plain file no folder can be made, whoever runs the test.
+            writeBytes(tmp.filePath(QStringLiteral("plain")), "x");
+            const DataPaths paths = pathsIn(tmp.filePath(QStringLiteral("plain")));
+            SettingsStore store(paths.iniFile());
+            Settings settings;
+            const SettingsLoadResult result = LoadSettings(paths, store, settings);
+            QVERIFY(!result.dataDirWritable);
+            QVERIFY(!result.sectionFound);
+            QCOMPARE(settings.text(setting_keys::SkinName), QString());
+        }
     }
 
     void loadConvertsValues_data()

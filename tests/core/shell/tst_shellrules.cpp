@@ -36,6 +36,17 @@ private slots:
             << SavedWindowGeometry{1300, 10, 100, 100} << screen << QRect(610, 10, 700, 560);
         QTest::newRow("screen with offset origin")
             << SavedWindowGeometry{100, 50, 800, 600} << QRect(0, 30, 1920, 1050) << QRect(100, 80, 800, 600);
+        // Too large for the screen: cut to it, then placed on it.
+        QTest::newRow("wider than the screen cut and centred")
+            << SavedWindowGeometry{100, 50, 2600, 600} << screen << QRect(0, 50, 1920, 600);
+        QTest::newRow("taller than the screen cut and centred")
+            << SavedWindowGeometry{100, 50, 800, 1400} << screen << QRect(100, 0, 800, 1080);
+        QTest::newRow("larger both ways fills the screen")
+            << SavedWindowGeometry{300, 200, 4000, 3000} << QRect(0, 30, 1366, 738) << QRect(0, 30, 1366, 738);
+        QTest::newRow("screen below the minimum size")
+            << SavedWindowGeometry{0, 0, 0, 0} << QRect(0, 0, 640, 480) << QRect(0, 0, 640, 480);
+        QTest::newRow("width exactly the screen kept")
+            << SavedWindowGeometry{0, 30, 1920, 700} << screen << QRect(0, 30, 1920, 700);
     }
     void windowPlacement()
     {

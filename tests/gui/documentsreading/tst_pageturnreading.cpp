@@ -71,6 +71,8 @@ private slots:
     void readingFromTheCaretGoesOnAtThePageEnd();
     void emptyDocumentIsTold_data();
     void emptyDocumentIsTold();
+    void saveResultStaysOnTheStatusLine_data();
+    void saveResultStaysOnTheStatusLine();
 };
 
 void PageTurnReadingTest::readingContinuesOnTheNextPage()
@@ -187,6 +189,38 @@ void PageTurnReadingTest::emptyDocumentIsTold()
     rig.ui->controller().startReading();
     rig.clock.advance(1);
     QCOMPARE(rig.mainEngine.spokenTexts(), QStringList{told});
+}
+
+void PageTurnReadingTest::saveResultStaysOnTheStatusLine_data()
+{
+    QTest::addColumn<bool>("folderThere");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("saved") << true << QStringLiteral("  已保存：a.txt");
+    QTest::newRow("failed") << false << QStringLiteral("  保存失败：a.txt");
+}
+
+// Typing changes the text length; the save measures it again, and what that shows on the
+// status line must not take the place of the save's own result.
+void PageTurnReadingTest::saveResultStaysOnTheStatusLine()
+{
+    QFETCH(bool, folderThere);
+    QFETCH(QString, told);
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath("sub")));
+    const QString file = dir.filePath("sub/a.txt");
+    QVERIFY(writeFileBytes(file, "first line"));
+    Rig rig;
+    rig.docs->openPath(file);
+    if (!folderThere)
+        QVERIFY(QDir(dir.filePath("sub")).removeRecursively());
+    QPlainTextEdit *editor = rig.window.editor();
+    editor->moveCursor(QTextCursor::End);
+    editor->insertPlainText(QStringLiteral("，再加一句。"));
+
+    QCOMPARE(rig.docs->saveDocument(), folderThere);
+    QCoreApplication::processEvents();
+    const QString status = rig.window.findChild<QLabel *>(QStringLiteral("透明状态标签"))->text();
+    QVERIFY2(status.startsWith(told), qPrintable(status));
 }
 
 QTEST_MAIN(PageTurnReadingTest)
