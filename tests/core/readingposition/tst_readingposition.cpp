@@ -432,6 +432,10 @@ void TestReadingPosition::editWhileIdleMovesThePosition_data()
                                               << QStringLiteral("第二句第三句。");
     QTest::newRow("replaced under it") << 8 << 6 << 4 << QStringLiteral("X") << 4 << QStringLiteral("第二X句。");
     QTest::newRow("typed after it") << 4 << 10 << 0 << QStringLiteral("Y") << 4 << QStringLiteral("第二句。");
+    QTest::newRow("at the end, typed before it") << 12 << 0 << 0 << QStringLiteral("零。") << 14
+                                                 << QStringLiteral("零。");
+    QTest::newRow("at the end, without a closing symbol") << 12 << 11 << 1 << QString() << 11
+                                                          << QStringLiteral("第一句。");
     QTest::newRow("tail deleted with it") << 8 << 6 << 6 << QString() << 4 << QStringLiteral("第二");
 }
 

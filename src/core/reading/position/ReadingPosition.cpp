@@ -51,6 +51,9 @@ void ReadingPosition::textEdited(const TextEdit &edit, bool reading, int limit, 
             m_editor.highlight(current.start, current.spokenLength);
         else
             unhighlight();
+    } else if (before >= edit.oldLength) {
+        // A run that reached the end begins again at the start, also after an edit.
+        m_progress.setValue(m_progress.maximum());
     } else if (edit.position <= before) {
         m_progress.setValue(sentenceStartAt(edit.map(before)));
     }
