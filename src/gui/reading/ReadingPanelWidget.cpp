@@ -77,6 +77,8 @@ ReadingPanelWidget::ReadingPanelWidget(QWidget *parent) : QWidget(parent)
     m_progress->setMouseTracking(true);
     m_progress->installEventFilter(this);
 
+    watchMovesOverChildren();
+
     m_pause->setEnabled(false);
     m_stop->setEnabled(false);
     showPaused(false);
@@ -155,6 +157,25 @@ QString ReadingPanelWidget::hintFor(QObject *watched) const
     return {};
 }
 
+void ReadingPanelWidget::watchMovesOverChildren()
+{
+    for (QWidget *child : findChildren<QWidget *>()) {
+        if (!isAncestorOf(child))
+            continue; // the mode box's drop-down list is a window of its own
+        child->setMouseTracking(true);
+        child->installEventFilter(this);
+    }
+}
+
+bool ReadingPanelWidget::moveRestarts(QObject *watched) const
+{
+    if (watched == m_progress)
+        return true;
+    if (watched == m_previous || watched == m_next)
+        return false;
+    return watched->isWidgetType() && isAncestorOf(static_cast<QWidget *>(watched));
+}
+
 bool ReadingPanelWidget::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Enter) {
@@ -163,31 +184,19 @@ bool ReadingPanelWidget::eventFilter(QObject *watched, QEvent *event)
             emit statusMessage(QStringLiteral("  ") + hint);
     } else if (event->type() == QEvent::Hide && watched == m_mode->view()) {
         emit modeListClosed();
-    } else if (event->type() == QEvent::MouseMove && watched == m_progress) {
+    } else if (event->type() == QEvent::MouseMove) {
         // Moves while dragging belong to the drag; a restart waits for the drag's end.
-        if (static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton)
+        if (static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton && moveRestarts(watched))
             emit mouseMovedOver();
     }
     return QWidget::eventFilter(watched, event);
 }
 
-bool ReadingPanelWidget::isOverControl(const QPoint &position) const
-{
-    QWidget *child = childAt(position);
-    while (child && child->parentWidget() != this)
-        child = child->parentWidget();
-    for (const QWidget *control : std::initializer_list<const QWidget *>{m_start, m_pause, m_stop, m_previous, m_next,
-                                                                        m_mode, m_repeat})
-        if (child == control)
-            return true;
-    return false;
-}
-
 void ReadingPanelWidget::mouseMoveEvent(QMouseEvent *event)
 {
-    // A key hands its own button-less moves on to the panel; those do not count: the
-    // restart after a step waits until the mouse has left the key for the panel.
-    if (!isOverControl(event->position().toPoint()))
+    // Moves over a child were told by the child's filter (a key hands its own moves on
+    // to the panel as well); the panel tells only those over its gaps.
+    if (event->buttons() == Qt::NoButton && !childAt(event->position().toPoint()))
         emit mouseMovedOver();
     QWidget::mouseMoveEvent(event);
 }

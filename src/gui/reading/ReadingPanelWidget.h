@@ -52,8 +52,13 @@ protected:
 
 private:
     QString hintFor(QObject *watched) const;
-    // Whether position (panel coordinates) lies on one of the keys or boxes.
-    bool isOverControl(const QPoint &position) const;
+    // Every control and label of the panel reports its mouse moves, so none of them
+    // swallows the move that restarts reading.
+    void watchMovesOverChildren();
+    // A button-less move over watched restarts a pending reading: anywhere on the
+    // panel or the progress bar, except on the step keys (the mouse has not left the
+    // key it stepped with) and in the mode box's drop-down list.
+    bool moveRestarts(QObject *watched) const;
 
     QPushButton *m_start = nullptr;
     QPushButton *m_pause = nullptr;

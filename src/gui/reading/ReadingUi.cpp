@@ -17,9 +17,27 @@
 #include <QPlainTextEdit>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace vellora {
+
+namespace {
+// The position of the character under a point of the editor's viewport. The nearest
+// caret place lies after the character when the point is on its right half, and
+// after the end of the line when the point is right of it.
+int characterAt(const QPlainTextEdit &editor, const QPoint &at)
+{
+    const QTextCursor cursor = editor.cursorForPosition(at);
+    const int position = cursor.position();
+    if (position == cursor.block().position())
+        return position;
+    if (cursor.atBlockEnd() || editor.cursorRect(cursor).left() > at.x())
+        return position - 1;
+    return position;
+}
+} // namespace
 
 ReadingUi::ReadingUi(MainWindow &window, WindowState &windowState, Settings &settings, const PauseSymbolTable &table,
                      SpeechEngine &mainEngine, SpeechEngine &secondEngine, TimerFactory &timers,
@@ -69,6 +87,8 @@ ReadingUi::ReadingUi(MainWindow &window, WindowState &windowState, Settings &set
 
     QPlainTextEdit *editor = window.editor();
     editor->viewport()->installEventFilter(this);
+    // Every change of the text reaches reading before anything reads the text again.
+    connect(editor->document(), &QTextDocument::contentsChange, reading, &ReadingController::editorTextChanged);
     connect(editor, &QPlainTextEdit::selectionChanged, reading, &ReadingController::showSelectionStatus);
     connect(editor, &QPlainTextEdit::cursorPositionChanged, reading, &ReadingController::showSelectionStatus);
     editor->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -98,10 +118,13 @@ void ReadingUi::addTrayItems(QMenu *trayMenu)
 
 bool ReadingUi::eventFilter(QObject *watched, QEvent *event)
 {
-    // A double click reads from the caret; the editor first puts the caret there.
+    // A double click reads from the start of the sentence under it. The editor's own
+    // double click (selecting the word) comes first; the caret then goes to that start.
     if (event->type() == QEvent::MouseButtonDblClick && watched == m_window.editor()->viewport() &&
         m_settings.flag(QStringLiteral("双击内容从光标处开始朗读"))) {
-        QMetaObject::invokeMethod(this, [this] { m_commands->readFromCursor(); }, Qt::QueuedConnection);
+        const int position = characterAt(*m_window.editor(), static_cast<QMouseEvent *>(event)->position().toPoint());
+        QMetaObject::invokeMethod(
+            this, [this, position] { m_commands->readFromSentenceAt(position); }, Qt::QueuedConnection);
     }
     return QObject::eventFilter(watched, event);
 }

@@ -44,6 +44,11 @@ private slots:
     void scrollingOffLeavesEditorAlone();
     void largerLineHeightGivesFewerRows();
     void resetAndCheckTextLength();
+    void editWhileIdleMovesThePosition_data();
+    void editWhileIdleMovesThePosition();
+    void editWhileReadingReadsTheTextAsItIsNow_data();
+    void editWhileReadingReadsTheTextAsItIsNow();
+    void editKeepsTheRunsOwnPlaces();
     void stepsCrossPages();
     void statusLineText_data();
     void statusLineText();
@@ -394,6 +399,146 @@ void TestReadingPosition::resetAndCheckTextLength()
     rig.reading->resetProgress();
     QCOMPARE(rig.panel.progressMaximum(), 1); // an empty text
     QCOMPARE(rig.panel.progressValue(), 0);
+}
+
+namespace {
+// Changes the editor text as a user would and tells reading, as the editor does.
+void editText(ReadingRig &rig, int position, int removed, const QString &added)
+{
+    QString text = rig.editor.text();
+    text.replace(position, removed, added);
+    rig.editor.setText(text);
+    rig.reading->editorTextChanged(position, removed, int(added.size()));
+}
+} // namespace
+
+void TestReadingPosition::editWhileIdleMovesThePosition_data()
+{
+    // 第一句。第二句。第三句。: the sentences begin at 0, 4 and 8.
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<QString>("added");
+    QTest::addColumn<int>("after");
+    QTest::addColumn<QString>("readFirst");
+    QTest::newRow("whole text replaced") << 8 << 0 << 12 << QStringLiteral("新的一句。又一句。") << 0
+                                         << QStringLiteral("新的一句。");
+    QTest::newRow("whole text replaced by a shorter one") << 8 << 0 << 12 << QStringLiteral("短。") << 0
+                                                          << QStringLiteral("短。");
+    QTest::newRow("sentence typed before") << 8 << 0 << 0 << QStringLiteral("零。") << 10
+                                           << QStringLiteral("第三句。");
+    QTest::newRow("sentence deleted before") << 8 << 0 << 4 << QString() << 4 << QStringLiteral("第三句。");
+    QTest::newRow("symbol before it deleted") << 8 << 7 << 1 << QString() << 4
+                                              << QStringLiteral("第二句第三句。");
+    QTest::newRow("replaced under it") << 8 << 6 << 4 << QStringLiteral("X") << 4 << QStringLiteral("第二X句。");
+    QTest::newRow("typed after it") << 4 << 10 << 0 << QStringLiteral("Y") << 4 << QStringLiteral("第二句。");
+    QTest::newRow("at the end, typed before it") << 12 << 0 << 0 << QStringLiteral("零。") << 14
+                                                 << QStringLiteral("零。");
+    QTest::newRow("at the end, without a closing symbol") << 12 << 11 << 1 << QString() << 11
+                                                          << QStringLiteral("第一句。");
+    QTest::newRow("tail deleted with it") << 8 << 6 << 6 << QString() << 4 << QStringLiteral("第二");
+}
+
+void TestReadingPosition::editWhileIdleMovesThePosition()
+{
+    QFETCH(int, before);
+    QFETCH(int, position);
+    QFETCH(int, removed);
+    QFETCH(QString, added);
+    QFETCH(int, after);
+    QFETCH(QString, readFirst);
+    ReadingRig rig;
+    rig.setText(QStringLiteral("第一句。第二句。第三句。"));
+    rig.reading->setProgressValue(before);
+
+    editText(rig, position, removed, added);
+    QCOMPARE(rig.panel.progressValue(), after);
+    // The bar's maximum, and with it the status line, follow the text at once.
+    const int length = rig.editor.textLength();
+    QCOMPARE(rig.panel.progressMaximum(), length);
+    QVERIFY2(rig.panel.status().contains(QStringLiteral(" / %1 = ").arg(length)), qPrintable(rig.panel.status()));
+
+    rig.reading->startReading();
+    rig.clock.advance(1);
+    QCOMPARE(rig.sentencesSpoken().value(0), readFirst);
+}
+
+void TestReadingPosition::editWhileReadingReadsTheTextAsItIsNow_data()
+{
+    // 第一句。第二句。第三句。 is read; the edit comes while the sentence `during` is spoken.
+    QTest::addColumn<int>("during");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<QString>("added");
+    QTest::addColumn<QString>("highlight");
+    QTest::addColumn<QStringList>("spoken");
+    const QString one = QStringLiteral("第一句。");
+    const QString two = QStringLiteral("第二句。");
+    const QString three = QStringLiteral("第三句。");
+    QTest::newRow("sentence typed after it") << 0 << 8 << 0 << QStringLiteral("新句。") << one
+                                             << QStringList{one, two, QStringLiteral("新句。"), three};
+    QTest::newRow("next sentence deleted") << 0 << 4 << 4 << QString() << one << QStringList{one, three};
+    QTest::newRow("typed into it") << 0 << 2 << 0 << QStringLiteral("X") << QStringLiteral("第一X句。")
+                                   << QStringList{one, two, three};
+    QTest::newRow("sentence before it deleted") << 1 << 0 << 4 << QString() << two << QStringList{one, two, three};
+    QTest::newRow("its end and the next sentence replaced")
+        << 0 << 3 << 5 << QStringLiteral("，再来。") << QStringLiteral("第一句，再来。") << QStringList{one, three};
+    QTest::newRow("whole text replaced") << 1 << 0 << 12 << QStringLiteral("新文本。另一句。") << QString()
+                                         << QStringList{one, two, QStringLiteral("新文本。"), QStringLiteral("另一句。")};
+}
+
+void TestReadingPosition::editWhileReadingReadsTheTextAsItIsNow()
+{
+    QFETCH(int, during);
+    QFETCH(int, position);
+    QFETCH(int, removed);
+    QFETCH(QString, added);
+    QFETCH(QString, highlight);
+    QFETCH(QStringList, spoken);
+    ReadingRig rig;
+    rig.setText(QStringLiteral("第一句。第二句。第三句。"));
+    rig.reading->startReading();
+    rig.clock.advance(1 + 100 * during);
+    QCOMPARE(rig.sentencesSpoken().size(), during + 1);
+
+    editText(rig, position, removed, added);
+    QVERIFY(rig.reading->isReading());
+    // The sentence being spoken stays highlighted where the edit left it.
+    QCOMPARE(rig.editor.highlightedText(), highlight);
+    QCOMPARE(rig.panel.progressMaximum(), rig.editor.textLength());
+    rig.clock.runUntilIdle();
+    QCOMPARE(rig.sentencesSpoken(), spoken);
+    QVERIFY(!rig.reading->isReading());
+    QCOMPARE(rig.documentsEnded, 1);
+}
+
+void TestReadingPosition::editKeepsTheRunsOwnPlaces()
+{
+    // "只朗读选中文本" reads what the selection holds after an edit before it, and what
+    // is typed into it.
+    ReadingRig rig;
+    rig.setMode(ReadMode::SelectionOnly);
+    rig.setText(QStringLiteral("一。二。三。四。"));
+    rig.editor.select(2, 4); // 二。三。
+    rig.reading->startReading();
+    rig.clock.advance(1);
+    editText(rig, 0, 2, QString());      // 二。三。四。
+    editText(rig, 2, 0, QStringLiteral("新。")); // 二。新。三。四。
+    rig.clock.runUntilIdle();
+    // The selection's end closes one more (empty) sentence, as always.
+    QCOMPARE(rig.sentencesSpoken(),
+             (QStringList{QStringLiteral("二。"), QStringLiteral("新。"), QStringLiteral("三。"), QString()}));
+
+    // "从光标位置开始朗读" repeats from the caret, which moves with the text.
+    ReadingRig caret;
+    caret.setMode(ReadMode::FromCursor, QStringLiteral("2"));
+    caret.setText(QStringLiteral("一。二。"));
+    caret.editor.select(2, 0);
+    caret.reading->startReading();
+    caret.clock.advance(1);
+    editText(caret, 0, 0, QStringLiteral("零。"));
+    caret.clock.runUntilIdle();
+    QCOMPARE(caret.sentencesSpoken(), (QStringList{QStringLiteral("二。"), QStringLiteral("二。")}));
 }
 
 void TestReadingPosition::stepsCrossPages()

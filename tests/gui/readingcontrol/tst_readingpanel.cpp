@@ -29,10 +29,16 @@ private slots:
     void pauseKeyTipFollowsPause();
     void modeBoxAndRepeatBoxWriteTheirKeys();
     void nextKeyStopsAndMouseOverPanelRestarts();
+    void mouseOverAnyPartOfThePanelRestarts_data();
+    void mouseOverAnyPartOfThePanelRestarts();
+    void pasteOverTheWholeTextReadsItFromTheStart();
+    void typingWhileReadingReadsTheTextAsItIsNow();
     void largerFontGivesLargerLineHeightAndCentresAccordingly();
     void statusLineFollowsSelection();
     void scrollSettingsWriteKeysAndMirrorMenu();
     void doubleClickReadsFromCaretAndRightClickMenuFollowsReading();
+    void doubleClickReadsFromTheSentenceUnderTheClick_data();
+    void doubleClickReadsFromTheSentenceUnderTheClick();
     void selectionHiddenOnlyWhileEditorLacksFocus();
     void noticeCaptionGoesToWindowState();
     void closingModeListFocusesRefreshKey();
@@ -162,6 +168,128 @@ void TestReadingPanel::nextKeyStopsAndMouseOverPanelRestarts()
     QCOMPARE(rig.mainEngine.spokenTexts().last(), QStringLiteral("二。"));
 }
 
+namespace {
+// A move without buttons, delivered as the window system delivers it: to the widget
+// under the mouse, handed on to its parents while nobody takes it.
+void moveMouseOver(QWidget *widget)
+{
+    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+// Types text key by key (QTest's key clicks know only ASCII).
+void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+QWidget *panelPart(ReadingPanelWidget *panel, const QString &name)
+{
+    if (name == QStringLiteral("进度条"))
+        return panel->progressBar();
+    for (QWidget *child : panel->findChildren<QWidget *>()) {
+        if (child->objectName() == name)
+            return child;
+        if (auto *label = qobject_cast<QLabel *>(child); label && label->text() == name)
+            return label;
+    }
+    return nullptr;
+}
+} // namespace
+
+void TestReadingPanel::mouseOverAnyPartOfThePanelRestarts_data()
+{
+    QTest::addColumn<QString>("part");
+    for (const char *part : {"朗读模式：", "次", "朗读状态图", "朗读模式组合框", "次编辑框", "朗读播放键", "进度条"})
+        QTest::newRow(part) << QString::fromUtf8(part);
+}
+
+void TestReadingPanel::mouseOverAnyPartOfThePanelRestarts()
+{
+    QFETCH(QString, part);
+    Rig rig;
+    rig.window.editor()->setPlainText(QStringLiteral("一。二。三。"));
+    rig.ui->resetProgress();
+    QWidget *target = panelPart(rig.ui->panel(), part);
+    QVERIFY(target);
+    auto *start = rig.find<QPushButton>(QStringLiteral("朗读播放键"));
+    QTest::mouseClick(start, Qt::LeftButton);
+    rig.clock.advance(50);
+    auto *next = rig.find<QPushButton>(QStringLiteral("朗读下一句键"));
+    QTest::mouseClick(next, Qt::LeftButton);
+    QVERIFY(rig.ui->navigator().restartPending());
+
+    // Neither step key restarts while the mouse is on it ...
+    moveMouseOver(next);
+    moveMouseOver(rig.find<QPushButton>(QStringLiteral("朗读上一句键")));
+    QVERIFY(rig.ui->navigator().restartPending());
+    // ... every other part of the panel does.
+    moveMouseOver(target);
+    QVERIFY(!rig.ui->navigator().restartPending());
+    QVERIFY(rig.ui->controller().isReading());
+    rig.clock.advance(1);
+    QCOMPARE(rig.mainEngine.spokenTexts().last(), QStringLiteral("二。"));
+}
+
+void TestReadingPanel::pasteOverTheWholeTextReadsItFromTheStart()
+{
+    Rig rig;
+    QPlainTextEdit *editor = rig.window.editor();
+    editor->setPlainText(QStringLiteral("第一句。第二句。"));
+    rig.ui->resetProgress();
+    rig.ui->controller().setProgressValue(4);
+
+    // Select all and paste a shorter text.
+    editor->selectAll();
+    editor->insertPlainText(QStringLiteral("新的。"));
+    QCOMPARE(rig.ui->panel()->progressBar()->maximum(), 3);
+    QCOMPARE(rig.ui->controller().progressValue(), 0);
+    QCOMPARE(rig.window.statusLabel()->text(),
+             QStringLiteral("  选中文本：0  文本位置：3 / 3 = 100%   第1行  当前文件名：  "));
+    QTest::mouseClick(rig.find<QPushButton>(QStringLiteral("朗读播放键")), Qt::LeftButton);
+    rig.clock.runUntilIdle();
+    QCOMPARE(rig.mainEngine.spokenTexts(), QStringList{QStringLiteral("新的。")});
+
+    // Pasted into an empty editor, the text is measured as it is, never against 1.
+    editor->clear();
+    editor->insertPlainText(QStringLiteral("一二三四五六七八九十。"));
+    QCOMPARE(rig.window.statusLabel()->text(),
+             QStringLiteral("  选中文本：0  文本位置：11 / 11 = 100%   第1行  当前文件名：  "));
+}
+
+void TestReadingPanel::typingWhileReadingReadsTheTextAsItIsNow()
+{
+    Rig rig;
+    QPlainTextEdit *editor = rig.window.editor();
+    editor->setPlainText(QStringLiteral("第一句。第二句。第三句。"));
+    rig.ui->resetProgress();
+    QTest::mouseClick(rig.find<QPushButton>(QStringLiteral("朗读播放键")), Qt::LeftButton);
+    rig.clock.advance(1);
+
+    // While 「第一句。」 is spoken, the second sentence is rewritten and one typed before it.
+    QTextCursor cursor(editor->document());
+    cursor.setPosition(4);
+    cursor.setPosition(7, QTextCursor::KeepAnchor);
+    editor->setTextCursor(cursor);
+    typeText(editor, QStringLiteral("改过的句子"));
+    editor->moveCursor(QTextCursor::Start);
+    for (int i = 0; i < 4; ++i)
+        editor->moveCursor(QTextCursor::Right);
+    typeText(editor, QStringLiteral("插入。"));
+    QVERIFY(rig.ui->controller().isReading());
+    QCOMPARE(rig.highlight(), qMakePair(0, 4));
+    rig.clock.runUntilIdle();
+    QCOMPARE(rig.mainEngine.spokenTexts(),
+             (QStringList{QStringLiteral("第一句。"), QStringLiteral("插入。"), QStringLiteral("改过的句子。"),
+                          QStringLiteral("第三句。")}));
+}
+
 void TestReadingPanel::largerFontGivesLargerLineHeightAndCentresAccordingly()
 {
     Rig rig;
@@ -268,6 +396,48 @@ void TestReadingPanel::doubleClickReadsFromCaretAndRightClickMenuFollowsReading(
     QTest::mouseDClick(editor->viewport(), Qt::LeftButton, Qt::NoModifier, caret.center());
     QCoreApplication::processEvents();
     QVERIFY(!rig.ui->controller().isReading());
+}
+
+void TestReadingPanel::doubleClickReadsFromTheSentenceUnderTheClick_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("clicked"); // the character clicked on
+    QTest::addColumn<QString>("readFirst");
+    const QString chinese = QStringLiteral("第一句话在这里。第二句话在这里；第三句话。");
+    QTest::newRow("middle of a Chinese sentence") << chinese << 11 << QStringLiteral("第二句话在这里；");
+    QTest::newRow("its first character") << chinese << 8 << QStringLiteral("第二句话在这里；");
+    QTest::newRow("its closing symbol") << chinese << 15 << QStringLiteral("第二句话在这里；");
+    QTest::newRow("the last sentence") << chinese << 18 << QStringLiteral("第三句话。");
+    QTest::newRow("after blanks") << QStringLiteral("First one.   Then the second.") << 20
+                                  << QStringLiteral("Then the second.");
+}
+
+void TestReadingPanel::doubleClickReadsFromTheSentenceUnderTheClick()
+{
+    QFETCH(QString, text);
+    QFETCH(int, clicked);
+    QFETCH(QString, readFirst);
+    Rig rig;
+    rig.settings.setInMemory(QStringLiteral("朗读时包含尾部符号"), QStringLiteral("真"));
+    QList<PauseSymbol> symbols = rig.table.userEntries();
+    symbols.append({QStringLiteral("；"), QStringLiteral("0")});
+    symbols.append({QStringLiteral("."), QStringLiteral("0")});
+    rig.table.setUserEntries(symbols);
+    QPlainTextEdit *editor = rig.window.editor();
+    editor->setPlainText(text);
+    rig.ui->resetProgress();
+    QTextCursor before(editor->document());
+    before.setPosition(clicked);
+    QTextCursor after(editor->document());
+    after.setPosition(clicked + 1);
+    // The middle of the character: between the caret places before and after it.
+    const QRect left = editor->cursorRect(before);
+    const QPoint at((left.center().x() + editor->cursorRect(after).center().x()) / 2, left.center().y());
+    QTest::mouseDClick(editor->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QCoreApplication::processEvents();
+    QVERIFY(rig.ui->controller().isReading());
+    rig.clock.advance(1);
+    QCOMPARE(rig.mainEngine.spokenTexts().value(0), readFirst);
 }
 
 void TestReadingPanel::selectionHiddenOnlyWhileEditorLacksFocus()

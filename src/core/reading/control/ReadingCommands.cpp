@@ -35,6 +35,22 @@ void ReadingCommands::readFromCursor()
     readOneRunIn(int(ReadMode::FromCursor), false);
 }
 
+void ReadingCommands::readFromSentenceAt(int position)
+{
+    if (m_reading.hasText()) {
+        // The blanks that part it from the sentence before are not read first.
+        int start = m_reading.sentenceStartAt(position);
+        const QString lead = m_editor.textRange(start, position - start);
+        for (const QChar c : lead) {
+            if (!c.isSpace())
+                break;
+            ++start;
+        }
+        m_editor.select(start, 0);
+    }
+    readFromCursor();
+}
+
 void ReadingCommands::readSelectionOnly()
 {
     readOneRunIn(int(ReadMode::SelectionOnly), true);

@@ -20,6 +20,9 @@ public:
 
     // Mode "从光标位置开始朗读" for this run; the mode before comes back with the stop.
     void readFromCursor();
+    // A double click at position: as readFromCursor, from the start of the sentence
+    // that holds position.
+    void readFromSentenceAt(int position);
     // Mode "只朗读选中文本" for this run.
     void readSelectionOnly();
     // Reads the clipboard's text as a new document; nothing when it holds no text.

@@ -411,6 +411,16 @@ void ReadingController::checkTextLength()
         showSelectionStatus();
 }
 
+void ReadingController::editorTextChanged(int position, int removed, int added)
+{
+    const TextEdit edit = TextEdit::fromReport(position, removed, added, m_editor.textLength());
+    // Between passes the run keeps its places too; the next pass starts from them.
+    if (m_run)
+        m_run->textEdited(edit);
+    m_position.textEdited(edit, m_reading, runLimit(), runEndRule());
+    showSelectionStatus();
+}
+
 void ReadingController::startNewDocument()
 {
     m_document->startNewDocument();

@@ -113,6 +113,14 @@ public:
     void checkTextLength();
     // A new document: highlight gone, bar at 0 of 1, the sentence list forgotten.
     void resetForNewDocument();
+    // The editor text changed at position: removed positions gave way to added ones
+    // (as the editor reports it). The bar's maximum follows the text; the reading
+    // position moves with the text (to the start of its sentence when the change
+    // reached it, to 0 when the whole text was replaced); while reading, the sentence
+    // being spoken ends as it is and reading goes on with the text as it is now.
+    void editorTextChanged(int position, int removed, int added);
+    // Where the sentence that holds position begins, by the sentence symbols.
+    int sentenceStartAt(int position) const { return m_position.sentenceStartAt(position); }
     void followReading() { m_position.follow(); }
     void jumpToReadingPosition() { m_position.jump(); }
     // The status line on every selection change of the editor: selection, position, line, file.

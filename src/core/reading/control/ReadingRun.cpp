@@ -36,6 +36,7 @@ public:
         loop.readOn(m_caret);
     }
     void prepareNextPass(ReadingLoop &loop) override { loop.placeAt(m_caret, 0); }
+    void textEdited(const TextEdit &edit) override { m_caret = edit.map(m_caret); }
     bool readsOnAfterPageTurn() const override { return true; }
 
 private:
@@ -56,6 +57,12 @@ public:
         loop.readOn(m_start);
     }
     void prepareNextPass(ReadingLoop &loop) override { loop.placeAt(m_start, m_end - m_start); }
+    // What is typed into the selection is read with it.
+    void textEdited(const TextEdit &edit) override
+    {
+        m_start = edit.map(m_start);
+        m_end = edit.mapEnd(m_end);
+    }
     int limit(int) const override { return m_end; }
     ChunkEnd endRule() const override { return ChunkEnd::SelectionEnd; }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/reading/control/ReadMode.h"
+#include "core/reading/position/TextEdit.h"
 #include "core/reading/segmentation/SentenceList.h"
 
 #include <QString>
@@ -57,6 +58,9 @@ public:
     virtual void sentencePositioned(ReadingLoop &loop) { loop.speakSentence(); }
     // A pass ended and another one follows: where it begins.
     virtual void prepareNextPass(ReadingLoop &) {}
+
+    // The text changed: the places the run keeps move with it.
+    virtual void textEdited(const TextEdit &) {}
 
     // Where the run ends, and which final boundary its last chunk gets.
     virtual int limit(int textLength) const { return textLength; }

@@ -34,6 +34,33 @@ bool ReadingPosition::checkTextLength()
     return true;
 }
 
+void ReadingPosition::textEdited(const TextEdit &edit, bool reading, int limit, ChunkEnd endRule)
+{
+    const int before = m_progress.value();
+    m_progress.follow(m_editor.textLength());
+    m_track.textEdited(edit);
+    if (edit.replacesAll()) {
+        unhighlight();
+        m_progress.setValue(0);
+    } else if (reading) {
+        // The bar and the highlight stay on the sentence being spoken, wherever the
+        // change moved it.
+        const PositionedSentence &current = m_track.current();
+        m_progress.setValue(current.start);
+        if (current.spokenLength > 0)
+            m_editor.highlight(current.start, current.spokenLength);
+        else
+            unhighlight();
+    } else if (before >= edit.oldLength) {
+        // A run that reached the end begins again at the start, also after an edit.
+        m_progress.setValue(m_progress.maximum());
+    } else if (edit.position <= before) {
+        m_progress.setValue(sentenceStartAt(edit.map(before)));
+    }
+    if (reading)
+        m_track.cutAfterCurrent(m_editor, limit, endRule);
+}
+
 void ReadingPosition::clear()
 {
     unhighlight();

@@ -34,6 +34,13 @@ public:
     bool checkTextLength();
     // A new document: the bar at 0 of 1, no highlight, nothing cut or positioned.
     void clear();
+    // The editor text changed. The bar's maximum follows the text length; a position
+    // the change reached or moved goes to the start of its sentence, and 0 when the
+    // whole text was replaced. While reading, the sentence being spoken keeps its
+    // highlight where it now is and the sentences after it are cut afresh toward limit.
+    void textEdited(const TextEdit &edit, bool reading, int limit, ChunkEnd endRule);
+    // Where the sentence that holds position begins.
+    int sentenceStartAt(int position) const { return m_track.sentenceStartAt(m_editor, position); }
 
     // What a step did.
     enum class Step {

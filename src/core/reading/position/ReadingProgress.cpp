@@ -22,6 +22,17 @@ void ReadingProgress::reset(int textLength)
     show();
 }
 
+void ReadingProgress::follow(int textLength)
+{
+    const int maximum = std::max(1, textLength);
+    const int value = std::min(m_value, maximum);
+    if (maximum == m_maximum && value == m_value)
+        return;
+    m_maximum = maximum;
+    m_value = value;
+    show();
+}
+
 void ReadingProgress::show()
 {
     m_panel.showProgress(m_value, m_maximum);

@@ -18,6 +18,8 @@ public:
     void setValue(int value);
     // Maximum := textLength (at least 1), value := 0.
     void reset(int textLength);
+    // Maximum := textLength (at least 1), the value kept where it still fits.
+    void follow(int textLength);
 
 private:
     void show();

@@ -2,6 +2,8 @@
 
 #include "core/reading/control/ReadingEditor.h"
 
+#include <algorithm>
+
 namespace vellora {
 
 void SentenceTrack::cutAt(const ReadingEditor &editor, int position, int limit, ChunkEnd endRule)
@@ -43,6 +45,34 @@ const PositionedSentence &SentenceTrack::takeNext(const ReadingEditor &editor, b
     m_current.text = editor.textRange(range.start, range.spokenLength);
     m_current.valid = true;
     return m_current;
+}
+
+void SentenceTrack::textEdited(const TextEdit &edit)
+{
+    m_walker.clear();
+    m_started = 0;
+    if (edit.replacesAll()) {
+        clear();
+        return;
+    }
+    const int end = m_current.start + m_current.length;
+    const int spokenEnd = m_current.start + m_current.spokenLength;
+    const bool touched = edit.position < end && edit.position + edit.removed > m_current.start;
+    const bool inside = edit.position > m_current.start && edit.position < end;
+    m_current.start = edit.map(m_current.start);
+    m_current.length = std::max(0, edit.mapEnd(end) - m_current.start);
+    m_current.spokenLength = std::clamp(edit.mapEnd(spokenEnd) - m_current.start, 0, m_current.length);
+    if (touched || inside)
+        m_current.valid = false;
+}
+
+void SentenceTrack::cutAfterCurrent(const ReadingEditor &editor, int limit, ChunkEnd endRule)
+{
+    const int end = m_current.start + m_current.length;
+    cutAt(editor, end, limit, endRule);
+    // Nothing follows the sentence: the cut holds only an empty one, which is not read.
+    if (end >= limit)
+        m_started = std::max(0, m_walker.boundaryCount() - 1);
 }
 
 void SentenceTrack::clear()

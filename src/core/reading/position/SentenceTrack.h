@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/reading/position/TextEdit.h"
 #include "core/reading/segmentation/SentenceWalker.h"
 
 #include <QString>
@@ -52,6 +53,17 @@ public:
     }
     // A new text: nothing cut, nothing positioned.
     void clear();
+    // The text changed: the positioned sentence moves with it (when the change reached
+    // into it, it counts as not read), and nothing cut before is used again.
+    void textEdited(const TextEdit &edit);
+    // While reading: the chunk is cut afresh from the end of the positioned sentence,
+    // so the next step takes the sentence after it from the text as it is now.
+    void cutAfterCurrent(const ReadingEditor &editor, int limit, ChunkEnd endRule);
+    // Where the sentence that holds position begins.
+    int sentenceStartAt(const ReadingEditor &editor, int position) const
+    {
+        return m_walker.sentenceStartAt(editor, position);
+    }
 
     // The sentence at position has been read: it is the one positioned last (and not
     // the empty sentence that closes a selection).

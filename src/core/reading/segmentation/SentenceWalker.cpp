@@ -37,6 +37,24 @@ void SentenceWalker::cutAt(const ReadingEditor &editor, int position, int limit,
     m_lastChunk = chunk.last;
 }
 
+int SentenceWalker::sentenceStartAt(const ReadingEditor &editor, int position) const
+{
+    position = std::clamp(position, 0, editor.textLength());
+    const int start = std::max(0, position - m_table.chunkSize());
+    Chunk chunk = chunkOf(editor, start, position, m_table.chunkSize(), ChunkEnd::TextEnd);
+    chunk.last = false;
+    // The stretch ends just before position, so a boundary at position without a
+    // symbol is only the one the cut adds to close its stretch.
+    int sentenceStart = start;
+    const SentenceList list = CutChunk(m_table, chunk);
+    for (const SentenceBoundary &boundary : list.boundaries()) {
+        const bool addedEnd = boundary.offset == position && boundary.symbolLength == 0;
+        if (boundary.offset <= position && !addedEnd)
+            sentenceStart = std::max(sentenceStart, boundary.offset);
+    }
+    return sentenceStart;
+}
+
 void SentenceWalker::cutBefore(const ReadingEditor &editor, int end)
 {
     const int start = end > m_table.chunkSize() ? end - m_table.chunkSize() : 0;

@@ -20,6 +20,11 @@ public:
     // chunk. Its last sentence closes at end.
     void cutBefore(const ReadingEditor &editor, int end);
 
+    // Where the sentence that holds position begins, by the same symbols: right after
+    // the last sentence end at or before position (a line break begins its sentence),
+    // looking back at most ChunkSize positions.
+    int sentenceStartAt(const ReadingEditor &editor, int position) const;
+
     void clear()
     {
         m_list = SentenceList();
