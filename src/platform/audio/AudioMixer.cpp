@@ -36,7 +36,15 @@ void silenceAlsa()
 }
 } // namespace
 
-AudioMixer::AudioMixer() = default;
+AudioMixer::AudioMixer(std::chrono::milliseconds closeAfterIdle)
+{
+    m_closeWhenIdle.setSingleShot(true);
+    m_closeWhenIdle.setInterval(closeAfterIdle);
+    connect(&m_closeWhenIdle, &QTimer::timeout, this, [this] {
+        if (m_device != 0 && !anySourceHasSound())
+            closeDevice();
+    });
+}
 
 AudioMixer::~AudioMixer()
 {
@@ -53,7 +61,9 @@ void AudioMixer::start()
     // leaving the program deaf to the session's request to end.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     silenceAlsa();
-    if (!openDevice())
+    if (openDevice())
+        m_closeWhenIdle.start(); // opened to know there is one; nothing plays yet
+    else
         startPacer();
 }
 
@@ -117,8 +127,11 @@ void AudioMixer::play()
 {
     if (!m_started)
         return; // the owner plays by hand through render()
+    m_closeWhenIdle.stop();
     if (hasLostDevice())
         reopen(); // lost: the sound server ended or the card went away
+    else if (m_device == 0 && !m_silent)
+        reopen(); // closed while idle
     else if (m_device == 0 && std::chrono::steady_clock::now() - m_lastAttempt >= RetryInterval)
         reopen(); // none before; one may have appeared since
     if (m_device != 0)
@@ -130,8 +143,10 @@ void AudioMixer::restWhenIdle()
     // Sources gain sound only through this same thread, so none starts between
     // the question and the pause. The callback has already handed over the last
     // samples it mixed: pausing cuts nothing.
-    if (m_device != 0 && !anySourceHasSound())
+    if (m_device != 0 && !anySourceHasSound()) {
         SDL_PauseAudioDevice(m_device, 1);
+        m_closeWhenIdle.start();
+    }
 }
 
 bool AudioMixer::isDeviceRunning() const

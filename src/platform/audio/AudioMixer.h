@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -19,12 +20,14 @@ namespace vellora {
 // statusText() tell the user once.
 //
 // The device runs only while a source has something to play: play() wakes it (and
-// reopens it when the sound server went away since), restWhenIdle() pauses it again.
-// Both are called on the one thread that controls playing.
+// reopens it when the sound server went away since), restWhenIdle() pauses it, and
+// it is closed when it stays idle: SDL keeps feeding a paused device silence, which
+// costs as much as playing. Both are called on the one thread that controls playing.
 class AudioMixer : public QObject {
     Q_OBJECT
 public:
-    AudioMixer();
+    // closeAfterIdle: how long an idle device stays open for the next sentence.
+    explicit AudioMixer(std::chrono::milliseconds closeAfterIdle = std::chrono::seconds(2));
     ~AudioMixer() override;
     AudioMixer(const AudioMixer &) = delete;
     AudioMixer &operator=(const AudioMixer &) = delete;
@@ -41,6 +44,8 @@ public:
     void restWhenIdle();
     // The device is open and running (not paused, not lost).
     bool isDeviceRunning() const;
+    // A device is open (running or paused), not closed for idleness nor missing.
+    bool isDeviceOpen() const { return m_device != 0; }
     // The device was open and went away (the sound server ended); play() reopens it.
     bool hasLostDevice() const;
 
@@ -78,6 +83,7 @@ private:
     std::atomic<bool> m_pacerRunning{false};
     std::thread m_pacer;
     std::chrono::steady_clock::time_point m_lastAttempt{};
+    QTimer m_closeWhenIdle;
 };
 
 } // namespace vellora

@@ -715,10 +715,11 @@ void TestEspeakEngine::dummyDevicePlaysInRealTime()
 
 void TestEspeakEngine::deviceRunsOnlyWhileSomethingPlays()
 {
-    AudioMixer mixer;
+    AudioMixer mixer(std::chrono::milliseconds(300)); // closed after 300 ms of rest
     mixer.start(); // SDL_AUDIODRIVER=dummy in the test environment
     QVERIFY2(!mixer.isSilent(), qPrintable(mixer.deviceError()));
     QVERIFY(!mixer.isDeviceRunning()); // nothing to play yet
+    QTRY_VERIFY_WITH_TIMEOUT(!mixer.isDeviceOpen(), 5000);
     EspeakSpeech speech(mixer);
     EspeakSpeechEngine &engine = speech.mainEngine();
     QVERIFY(engine.create());
@@ -747,6 +748,15 @@ void TestEspeakEngine::deviceRunsOnlyWhileSomethingPlays()
     const UtteranceId last = engine.speak(QStringLiteral("好"));
     QTRY_VERIFY_WITH_TIMEOUT(events.contains(Event(Finished, last)), 10000);
     QVERIFY(!mixer.isDeviceRunning());
+
+    // Left idle, the device is closed (a paused one still costs the feeding of
+    // silence); the next speech opens it again and is played to its end.
+    QVERIFY(mixer.isDeviceOpen());
+    QTRY_VERIFY_WITH_TIMEOUT(!mixer.isDeviceOpen(), 5000);
+    const UtteranceId again = engine.speak(QStringLiteral("好"));
+    QVERIFY(mixer.isDeviceRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(events.contains(Event(Finished, again)), 10000);
+    QVERIFY(!mixer.isSilent());
 }
 
 QObject *createEspeakEngineTest() { return new TestEspeakEngine; }

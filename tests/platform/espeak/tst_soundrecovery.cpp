@@ -89,7 +89,7 @@ bool TestSoundRecovery::speakToTheEnd(EspeakSpeechEngine &engine, const QString 
 
 void TestSoundRecovery::speechIsHeardAgainAfterTheServerRestarts()
 {
-    AudioMixer mixer;
+    AudioMixer mixer(std::chrono::hours(1)); // stays open while idle: the loss is what is tested
     mixer.start();
     QVERIFY2(!mixer.isSilent(), qPrintable(mixer.deviceError()));
     QSignalSpy lost(&mixer, &AudioMixer::soundLost);
@@ -123,7 +123,7 @@ void TestSoundRecovery::speechIsHeardAgainAfterTheServerRestarts()
 
 void TestSoundRecovery::aServerThatStaysAwayIsToldOnce()
 {
-    AudioMixer mixer;
+    AudioMixer mixer(std::chrono::hours(1)); // stays open while idle: the loss is what is tested
     mixer.start();
     QVERIFY2(!mixer.isSilent(), qPrintable(mixer.deviceError()));
     QSignalSpy lost(&mixer, &AudioMixer::soundLost);
