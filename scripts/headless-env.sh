@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Starts a private X server and a PulseAudio null sink for the tests that need them,
-# runs the given command inside, and stops both afterwards.
+# runs the given command inside, and stops both afterwards. When either cannot be
+# started it says so on stderr and fails: the tests that need them must not pass by
+# skipping.
 set -uo pipefail
 
 workdir=$(mktemp -d)
@@ -11,22 +13,32 @@ cleanup() {
 }
 trap cleanup EXIT
 
+fail() {
+  echo "headless-env: $*" >&2
+  exit 1
+}
+
+command -v Xvfb >/dev/null || fail "Xvfb is not installed (package xvfb)"
 display=""
 for n in $(seq 90 120); do
   if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
 done
-if [ -n "$display" ] && command -v Xvfb >/dev/null; then
-  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
-  export DISPLAY="$display"
+[ -n "$display" ] || fail "no free X display number between :90 and :120"
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; kill -0 "$xvfb_pid" 2>/dev/null || break; sleep 0.1; done
+if [ ! -e "/tmp/.X11-unix/X${display#:}" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
+  fail "Xvfb did not start on $display: $(tail -n 1 "$workdir/xvfb.log")"
 fi
+export DISPLAY="$display"
 
-if command -v pulseaudio >/dev/null; then
-  export PULSE_RUNTIME_PATH="$workdir/pulse"
-  mkdir -p "$PULSE_RUNTIME_PATH"
-  pulseaudio --daemonize=yes -n --exit-idle-time=-1 --system=false \
-    -L module-native-protocol-unix -L "module-null-sink sink_name=testsink" >/dev/null 2>&1 || true
+command -v pulseaudio >/dev/null || fail "pulseaudio is not installed (package pulseaudio)"
+export PULSE_RUNTIME_PATH="$workdir/pulse"
+mkdir -p "$PULSE_RUNTIME_PATH"
+if ! pulseaudio --daemonize=yes -n --exit-idle-time=-1 --system=false \
+    -L module-native-protocol-unix -L "module-null-sink sink_name=testsink" >"$workdir/pulse.log" 2>&1 \
+    || [ ! -S "$PULSE_RUNTIME_PATH/native" ]; then
+  fail "the PulseAudio null sink did not start: $(tail -n 1 "$workdir/pulse.log")"
 fi
 
 "$@"

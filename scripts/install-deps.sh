@@ -20,8 +20,20 @@ for pkg in "${PACKAGES[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-SUDO=""
-[ "$(id -u)" -ne 0 ] && SUDO="sudo"
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# sudo drops the environment: DEBIAN_FRONTEND goes through "env" so no prompt waits.
+AS_ROOT=(env DEBIAN_FRONTEND=noninteractive)
+if [ "$(id -u)" -ne 0 ]; then
+  root_hint="as root: apt-get install --no-install-recommends ${missing[*]}"
+  if ! command -v sudo >/dev/null; then
+    echo "install-deps: missing packages and no sudo; run $root_hint" >&2
+    exit 1
+  fi
+  # -n: fail at once instead of asking where nobody can answer, then ask when a terminal can.
+  if ! sudo -n true 2>/dev/null && { [ ! -t 0 ] || ! sudo -v; }; then
+    echo "install-deps: missing packages and no sudo rights for $(id -un); run $root_hint" >&2
+    exit 1
+  fi
+  AS_ROOT=(sudo "${AS_ROOT[@]}")
+fi
+"${AS_ROOT[@]}" apt-get update -qq
+"${AS_ROOT[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -17,6 +17,7 @@
 #include "gui/shell/MainWindow.h"
 #include "gui/shell/MessageBoxFailureNotifier.h"
 #include "gui/shell/TrayIcon.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/autostart/XdgAutostart.h"
 
 #include <QGuiApplication>
@@ -158,6 +159,10 @@ void Application::startUp()
     // Speech goes on, silently paced, without a sound device; the user is told once.
     if (m_speech && !m_speech->soundStatus().isEmpty())
         m_window->showStatus(QStringLiteral("  ") + m_speech->soundStatus());
+    // ... and again when the sound device goes away later and cannot be reopened.
+    if (m_speech)
+        connect(&m_speech->mixer(), &AudioMixer::soundLost, m_window.get(),
+                [window = m_window.get()](const QString &status) { window->showStatus(QStringLiteral("  ") + status); });
 
     // Items that other steps added to the menus stay above the exit items.
     m_window->moveExitActionsToEnd();

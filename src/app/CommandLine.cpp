@@ -6,16 +6,14 @@ namespace vellora {
 CommandLine::CommandLine()
     : m_help(QStringList{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")),
       m_version(QStringList{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Show the version.")),
-      m_dataDir(QStringLiteral("data-dir"),
-                QStringLiteral("Use DIR itself as the data directory (also VELLORA_DATA_DIR)."),
-                QStringLiteral("DIR")),
+      m_dataDir(dataDirOption()),
       m_read(QStringLiteral("read"), QStringLiteral("Open FILE and read it aloud at once."), QStringLiteral("FILE"))
 {
     m_parser.setApplicationDescription(
         programTitle() + QStringLiteral(": reads Chinese and English text aloud with the system's speech voices.\n\n"
                        "Speech without a window:\n"
-                       "  vellora --list-voices\n"
-                       "  vellora --say TEXT [--voice D] [--rate R] [--volume V] [--wav OUT.wav]"));
+                       "  vellora [--data-dir DIR] --list-voices\n"
+                       "  vellora [--data-dir DIR] --say TEXT [--voice D] [--rate R] [--volume V] [--wav OUT.wav]"));
     m_parser.addOption(m_help);
     m_parser.addOption(m_version);
     m_parser.addOption(m_dataDir);
@@ -23,6 +21,12 @@ CommandLine::CommandLine()
     m_parser.addOptions(speechOptions());
     m_parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A text file to open."),
                                    QStringLiteral("[FILE]"));
+}
+
+QCommandLineOption CommandLine::dataDirOption()
+{
+    return {QStringLiteral("data-dir"), QStringLiteral("Use DIR itself as the data directory (also VELLORA_DATA_DIR)."),
+            QStringLiteral("DIR")};
 }
 
 QList<QCommandLineOption> CommandLine::speechOptions()

@@ -24,6 +24,8 @@ public:
     // The options of "--say" and "--list-voices", which run without a window; listed
     // here so that --help shows them with the others.
     static QList<QCommandLineOption> speechOptions();
+    // --data-dir DIR, accepted by every command, the speech commands included.
+    static QCommandLineOption dataDirOption();
 
     // --data-dir DIR: DIR itself is the data directory.
     QString dataDir() const { return m_parser.value(m_dataDir); }

@@ -28,7 +28,7 @@ bool isSpeechCommand(int argc, char *argv[])
             speech = true;
         // The value of an option is no option of its own ("--say -h" speaks "-h").
         if (argument == "--say" || argument == "--voice" || argument == "--rate" || argument == "--volume"
-            || argument == "--wav")
+            || argument == "--wav" || argument == "--data-dir")
             ++i;
     }
     return speech;
@@ -95,6 +95,9 @@ int runSpeechCommand(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addOptions(CommandLine::speechOptions());
+    // Accepted so that scripts can pass the same data directory to every command;
+    // speaking and listing voices read nothing from it.
+    parser.addOption(CommandLine::dataDirOption());
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(2, parser.errorText());
     if (!parser.positionalArguments().isEmpty())

@@ -3,8 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
+#include <dlfcn.h>
 
 namespace vellora {
 
@@ -12,21 +12,44 @@ namespace {
 // Small device buffer: stopping speech must be heard within a few tens of ms.
 constexpr int DeviceFrames = 512;
 constexpr int PacerFrames = AudioSource::SampleRate / 100; // 10 ms
+// Without a device, looking for one again before every sentence would make each
+// sentence wait for the probe.
+constexpr auto RetryInterval = std::chrono::seconds(3);
+
+void ignoreAlsaError(const char *, int, const char *, int, const char *, ...) {}
+
+// ALSA prints every device it fails to open on stderr; the status line says it
+// once instead. SDL loads libasound itself, so the handler goes into that same copy.
+void silenceAlsa()
+{
+    using ErrorHandler = void (*)(const char *, int, const char *, int, const char *, ...);
+    static const bool done = [] {
+        void *alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL); // kept for the program's life
+        if (!alsa)
+            return false;
+        auto setHandler = reinterpret_cast<int (*)(ErrorHandler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+        if (setHandler)
+            setHandler(&ignoreAlsaError);
+        return true;
+    }();
+    (void)done;
+}
 } // namespace
 
-AudioMixer::AudioMixer() = default;
+AudioMixer::AudioMixer(std::chrono::milliseconds closeAfterIdle)
+{
+    m_closeWhenIdle.setSingleShot(true);
+    m_closeWhenIdle.setInterval(closeAfterIdle);
+    connect(&m_closeWhenIdle, &QTimer::timeout, this, [this] {
+        if (m_device != 0 && !anySourceHasSound())
+            closeDevice();
+    });
+}
 
 AudioMixer::~AudioMixer()
 {
-    if (m_device != 0) {
-        SDL_CloseAudioDevice(m_device);
-        m_device = 0;
-    }
-    if (m_sdlInitialised)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    m_pacerRunning = false;
-    if (m_pacer.joinable())
-        m_pacer.join();
+    closeDevice();
+    stopPacer();
 }
 
 void AudioMixer::start()
@@ -37,10 +60,19 @@ void AudioMixer::start()
     // SDL would otherwise swallow SIGINT/SIGTERM as quit events nobody reads,
     // leaving the program deaf to the session's request to end.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    silenceAlsa();
+    if (openDevice())
+        m_closeWhenIdle.start(); // opened to know there is one; nothing plays yet
+    else
+        startPacer();
+}
+
+bool AudioMixer::openDevice()
+{
+    m_lastAttempt = std::chrono::steady_clock::now();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         m_deviceError = QString::fromUtf8(SDL_GetError());
-        startPacer();
-        return;
+        return false;
     }
     m_sdlInitialised = true;
     SDL_AudioSpec want{};
@@ -55,10 +87,82 @@ void AudioMixer::start()
     m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (m_device == 0) {
         m_deviceError = QString::fromUtf8(SDL_GetError());
-        startPacer();
+        closeDevice();
+        return false;
+    }
+    // Opened paused: it runs only while something plays.
+    return true;
+}
+
+void AudioMixer::closeDevice()
+{
+    if (m_device != 0) {
+        SDL_CloseAudioDevice(m_device);
+        m_device = 0;
+    }
+    // The whole subsystem goes: SDL's connection to a sound server that went away
+    // stays dead, only a new one reaches the server that replaced it.
+    if (m_sdlInitialised) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m_sdlInitialised = false;
+    }
+}
+
+void AudioMixer::reopen()
+{
+    closeDevice();
+    stopPacer();
+    if (openDevice()) {
+        m_silent = false;
+        m_status.clear();
         return;
     }
-    SDL_PauseAudioDevice(m_device, 0);
+    const bool wasSilent = m_silent;
+    startPacer();
+    if (!wasSilent)
+        emit soundLost(m_status);
+}
+
+void AudioMixer::play()
+{
+    if (!m_started)
+        return; // the owner plays by hand through render()
+    m_closeWhenIdle.stop();
+    if (hasLostDevice())
+        reopen(); // lost: the sound server ended or the card went away
+    else if (m_device == 0 && !m_silent)
+        reopen(); // closed while idle
+    else if (m_device == 0 && std::chrono::steady_clock::now() - m_lastAttempt >= RetryInterval)
+        reopen(); // none before; one may have appeared since
+    if (m_device != 0)
+        SDL_PauseAudioDevice(m_device, 0);
+}
+
+void AudioMixer::restWhenIdle()
+{
+    // Sources gain sound only through this same thread, so none starts between
+    // the question and the pause. The callback has already handed over the last
+    // samples it mixed: pausing cuts nothing.
+    if (m_device != 0 && !anySourceHasSound()) {
+        SDL_PauseAudioDevice(m_device, 1);
+        m_closeWhenIdle.start();
+    }
+}
+
+bool AudioMixer::isDeviceRunning() const
+{
+    return m_device != 0 && SDL_GetAudioDeviceStatus(m_device) == SDL_AUDIO_PLAYING;
+}
+
+bool AudioMixer::hasLostDevice() const
+{
+    return m_device != 0 && SDL_GetAudioDeviceStatus(m_device) == SDL_AUDIO_STOPPED;
+}
+
+bool AudioMixer::anySourceHasSound()
+{
+    std::lock_guard lock(m_sourcesMutex);
+    return std::any_of(m_sources.begin(), m_sources.end(), [](const auto &s) { return s->hasSound(); });
 }
 
 void AudioMixer::startPacer()
@@ -75,6 +179,13 @@ void AudioMixer::startPacer()
             std::this_thread::sleep_until(next);
         }
     });
+}
+
+void AudioMixer::stopPacer()
+{
+    m_pacerRunning = false;
+    if (m_pacer.joinable())
+        m_pacer.join();
 }
 
 void AudioMixer::addSource(std::shared_ptr<AudioSource> source)

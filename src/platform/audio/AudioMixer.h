@@ -2,8 +2,11 @@
 
 #include "platform/audio/AudioSource.h"
 
+#include <QObject>
 #include <QString>
+#include <QTimer>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -15,10 +18,17 @@ namespace vellora {
 // be opened at all, a pacing thread consumes the sources in real time instead, so
 // everything that waits for the end of a sound still gets it; isSilent() and
 // statusText() tell the user once.
-class AudioMixer {
+//
+// The device runs only while a source has something to play: play() wakes it (and
+// reopens it when the sound server went away since), restWhenIdle() pauses it, and
+// it is closed when it stays idle: SDL keeps feeding a paused device silence, which
+// costs as much as playing. Both are called on the one thread that controls playing.
+class AudioMixer : public QObject {
+    Q_OBJECT
 public:
-    AudioMixer();
-    ~AudioMixer();
+    // closeAfterIdle: how long an idle device stays open for the next sentence.
+    explicit AudioMixer(std::chrono::milliseconds closeAfterIdle = std::chrono::seconds(2));
+    ~AudioMixer() override;
     AudioMixer(const AudioMixer &) = delete;
     AudioMixer &operator=(const AudioMixer &) = delete;
 
@@ -26,6 +36,18 @@ public:
     void start();
     void addSource(std::shared_ptr<AudioSource> source);
     void removeSource(const AudioSource *source);
+
+    // Something is about to be heard: the device runs, reopened if it was lost or
+    // could not be opened before. Nothing before start().
+    void play();
+    // Pauses the device when no source has anything left to play.
+    void restWhenIdle();
+    // The device is open and running (not paused, not lost).
+    bool isDeviceRunning() const;
+    // A device is open (running or paused), not closed for idleness nor missing.
+    bool isDeviceOpen() const { return m_device != 0; }
+    // The device was open and went away (the sound server ended); play() reopens it.
+    bool hasLostDevice() const;
 
     bool isSilent() const { return m_silent; }
     // Empty while sound reaches a device, else one line for the status line.
@@ -37,9 +59,18 @@ public:
     // the pacing thread and tests.
     void render(float *out, int frames);
 
+signals:
+    // The device was lost and could not be reopened; status is statusText().
+    void soundLost(const QString &status);
+
 private:
     static void deviceCallback(void *self, unsigned char *stream, int bytes);
+    bool openDevice();
+    void closeDevice();
+    void reopen();
     void startPacer();
+    void stopPacer();
+    bool anySourceHasSound();
 
     std::mutex m_sourcesMutex;
     std::vector<std::shared_ptr<AudioSource>> m_sources;
@@ -51,6 +82,8 @@ private:
     QString m_deviceError;
     std::atomic<bool> m_pacerRunning{false};
     std::thread m_pacer;
+    std::chrono::steady_clock::time_point m_lastAttempt{};
+    QTimer m_closeWhenIdle;
 };
 
 } // namespace vellora

@@ -12,6 +12,9 @@ public:
     virtual ~AudioSource() = default;
     // Adds this source's next frames to out (frames * Channels floats in -1..1).
     virtual void mixInto(float *out, int frames) = 0;
+    // False while the source has nothing to play, so the mixer may rest the device.
+    // Asked on the thread that controls the mixer.
+    virtual bool hasSound() const { return true; }
 };
 
 } // namespace vellora

@@ -97,6 +97,12 @@ int SpeechStream::pendingSegments() const
     return int(std::count_if(m_segments.begin(), m_segments.end(), [](const Segment &s) { return !s.finished; }));
 }
 
+bool SpeechStream::hasSound() const
+{
+    std::lock_guard lock(m_mutex);
+    return !m_paused && std::any_of(m_segments.begin(), m_segments.end(), [](const Segment &s) { return !s.finished; });
+}
+
 bool SpeechStream::takeEvent(SpeechStreamEvent &event)
 {
     while (m_events.pop(event))

@@ -70,6 +70,8 @@ public:
     void releasePlayed();
 
     void mixInto(float *out, int frames) override;
+    // Unpaused with a segment still to be played.
+    bool hasSound() const override;
 
 private:
     struct WordMark {

@@ -103,6 +103,7 @@ UtteranceId EspeakSpeechEngine::speak(const QString &text)
         }
         stream->close(segment);
     });
+    m_mixer.play();
     return segment;
 }
 
@@ -122,6 +123,7 @@ bool EspeakSpeechEngine::stop()
     if (!m_ready)
         return false;
     m_stream->flush(); // the synthesis of flushed speech cancels itself at its next block
+    m_mixer.restWhenIdle();
     return true;
 }
 
@@ -130,6 +132,7 @@ bool EspeakSpeechEngine::pause()
     if (!m_ready)
         return false;
     m_stream->setPaused(true);
+    m_mixer.restWhenIdle();
     return true;
 }
 
@@ -138,6 +141,7 @@ bool EspeakSpeechEngine::resume()
     if (!m_ready)
         return false;
     m_stream->setPaused(false);
+    m_mixer.play();
     return true;
 }
 
@@ -181,6 +185,7 @@ void EspeakSpeechEngine::deliverEvents()
         }
     }
     m_stream->releasePlayed();
+    m_mixer.restWhenIdle();
 }
 
 } // namespace vellora

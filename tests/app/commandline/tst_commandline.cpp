@@ -71,6 +71,9 @@ private slots:
         QTest::newRow("help") << "--help" << "--data-dir <DIR>";
         QTest::newRow("help with a speech command") << "--say x --help" << "--data-dir <DIR>";
         QTest::newRow("version with a speech command") << "--list-voices --version" << "Vellora 5.9";
+        QTest::newRow("help names --data-dir with the speech commands") << "--help" << "vellora [--data-dir DIR] --say TEXT";
+        QTest::newRow("version with a data directory and a speech command")
+            << "--data-dir /tmp/nowhere --list-voices --version" << "Vellora 5.9";
     }
     void helpAndVersionNeedNoDisplay()
     {

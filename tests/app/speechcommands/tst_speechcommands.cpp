@@ -14,6 +14,8 @@ private slots:
     void writesWave();
     void speaksThroughTheSoundCard();
     void textThatLooksLikeAnOptionIsSpoken();
+    void acceptsDataDir_data();
+    void acceptsDataDir();
     void rejectsBadArguments_data();
     void rejectsBadArguments();
 
@@ -79,6 +81,33 @@ void TestSpeechCommands::textThatLooksLikeAnOptionIsSpoken()
     QCOMPARE(result.status, 0);
     QVERIFY(result.err.isEmpty());
     QVERIFY(QFileInfo(path).size() > 46);
+}
+
+void TestSpeechCommands::acceptsDataDir_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("wave");
+    QTest::newRow("before --list-voices") << QStringList{"--data-dir", "DIR", "--list-voices"} << QString();
+    QTest::newRow("after --list-voices") << QStringList{"--list-voices", "--data-dir=DIR"} << QString();
+    QTest::newRow("--say to a file") << QStringList{"--data-dir", "DIR", "--say", "好", "--wav", "OUT"} << "OUT";
+    QTest::newRow("--say aloud") << QStringList{"--say", "好", "--data-dir", "DIR"} << QString();
+}
+
+void TestSpeechCommands::acceptsDataDir()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, wave);
+    QTemporaryDir dir;
+    const QString wavePath = dir.filePath(QStringLiteral("out.wav"));
+    for (QString &argument : arguments)
+        argument.replace(QStringLiteral("DIR"), dir.path()).replace(QStringLiteral("OUT"), wavePath);
+    const Result result = run(arguments);
+    QCOMPARE(result.err, QByteArray());
+    QCOMPARE(result.status, 0);
+    if (arguments.contains(QStringLiteral("--list-voices")))
+        QVERIFY(result.out.startsWith("Chinese Mandarin 中文普通话\n"));
+    if (!wave.isEmpty())
+        QVERIFY(QFileInfo(wavePath).size() > 46);
 }
 
 void TestSpeechCommands::rejectsBadArguments_data()

@@ -4,13 +4,16 @@
 
 #include <QHash>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <QTest>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
 #include <poll.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 // Every allocation and release of this test program goes through here, so the
@@ -118,6 +121,7 @@ private slots:
     void ringKeepsOrderBetweenTwoThreads();
     void mixerWithDummyDriverPlaysInRealTime();
     void mixerWithoutDeviceStillPaces();
+    void alsaWithoutDeviceKeepsStderrQuiet();
 };
 
 void TestSpeechStream::playsSegmentsInOrderAndEndsAfterLastSample()
@@ -357,7 +361,12 @@ void TestSpeechStream::mixerWithDummyDriverPlaysInRealTime()
     const auto samples = tone(SpeechStream::SourceRate / 10); // 100 ms
     stream->append(s, samples.data(), int(samples.size()));
     stream->close(s);
+    QVERIFY(!mixer.isDeviceRunning()); // it runs only when told something plays
+    mixer.play();
+    QVERIFY(mixer.isDeviceRunning());
     QTRY_VERIFY_WITH_TIMEOUT(r.take(*stream).contains(QStringLiteral("s-")), 5000);
+    mixer.restWhenIdle();
+    QVERIFY(!mixer.isDeviceRunning());
 }
 
 void TestSpeechStream::mixerWithoutDeviceStillPaces()
@@ -376,6 +385,34 @@ void TestSpeechStream::mixerWithoutDeviceStillPaces()
     stream->append(s, samples.data(), int(samples.size()));
     stream->close(s);
     QTRY_VERIFY_WITH_TIMEOUT(r.take(*stream).contains(QStringLiteral("s-")), 5000);
+}
+
+void TestSpeechStream::alsaWithoutDeviceKeepsStderrQuiet()
+{
+    QTemporaryFile captured;
+    QVERIFY(captured.open());
+    fflush(stderr);
+    const int savedStderr = dup(STDERR_FILENO);
+    dup2(captured.handle(), STDERR_FILENO);
+    qputenv("SDL_AUDIODRIVER", "alsa");
+    // ALSA's default device would otherwise reach the sound server of the test run.
+    const QByteArray pulseRuntime = qgetenv("PULSE_RUNTIME_PATH");
+    qunsetenv("PULSE_RUNTIME_PATH");
+    {
+        AudioMixer mixer;
+        mixer.start();
+        qputenv("SDL_AUDIODRIVER", "dummy");
+        if (!pulseRuntime.isEmpty())
+            qputenv("PULSE_RUNTIME_PATH", pulseRuntime);
+        fflush(stderr);
+        dup2(savedStderr, STDERR_FILENO);
+        close(savedStderr);
+        if (!mixer.isSilent())
+            QSKIP("this machine has an ALSA sound device");
+        QVERIFY(!mixer.statusText().isEmpty()); // the user is still told, once, in the status line
+    }
+    QVERIFY(captured.seek(0)); // stderr wrote through the same open file and moved its offset
+    QCOMPARE(captured.readAll(), QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TestSpeechStream)

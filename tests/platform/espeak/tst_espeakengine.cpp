@@ -193,6 +193,7 @@ private slots:
     void recreateWhileSpeakingDropsTheOldSpeech();
     void quittingWhileSpeakingEndsPromptly();
     void dummyDevicePlaysInRealTime();
+    void deviceRunsOnlyWhileSomethingPlays();
 };
 
 void TestEspeakEngine::listsVoicesAndStartsWithMandarin()
@@ -710,6 +711,52 @@ void TestEspeakEngine::dummyDevicePlaysInRealTime()
     QTRY_COMPARE_WITH_TIMEOUT(events.size(), 2, 10000);
     QCOMPARE(events, (QList<Event>{{Started, id}, {Finished, id}}));
     QVERIFY(timer.elapsed() >= 150); // the sound took its time to play
+}
+
+void TestEspeakEngine::deviceRunsOnlyWhileSomethingPlays()
+{
+    AudioMixer mixer(std::chrono::milliseconds(300)); // closed after 300 ms of rest
+    mixer.start(); // SDL_AUDIODRIVER=dummy in the test environment
+    QVERIFY2(!mixer.isSilent(), qPrintable(mixer.deviceError()));
+    QVERIFY(!mixer.isDeviceRunning()); // nothing to play yet
+    QTRY_VERIFY_WITH_TIMEOUT(!mixer.isDeviceOpen(), 5000);
+    EspeakSpeech speech(mixer);
+    EspeakSpeechEngine &engine = speech.mainEngine();
+    QVERIFY(engine.create());
+    QList<Event> events;
+    connect(&engine, &SpeechEngine::utteranceStarted, this, [&](UtteranceId id) { events.append({Started, id}); });
+    connect(&engine, &SpeechEngine::utteranceFinished, this, [&](UtteranceId id) { events.append({Finished, id}); });
+
+    const UtteranceId first = engine.speak(QStringLiteral("一二三四五"));
+    QVERIFY(mixer.isDeviceRunning());
+    QTRY_COMPARE_WITH_TIMEOUT(events.size(), 1, 10000);
+    // Paused speech plays nothing: the device rests, and wakes again with it.
+    QVERIFY(engine.pause());
+    QVERIFY(!mixer.isDeviceRunning());
+    QVERIFY(engine.resume());
+    QVERIFY(mixer.isDeviceRunning());
+    // The end of the last sample still arrives; then the device rests.
+    QTRY_COMPARE_WITH_TIMEOUT(events.size(), 2, 10000);
+    QCOMPARE(events.last(), Event(Finished, first));
+    QVERIFY(!mixer.isDeviceRunning());
+
+    // Stopping leaves nothing to play either; the next speech is heard again.
+    engine.speak(QStringLiteral("六七八九十"));
+    QVERIFY(mixer.isDeviceRunning());
+    QVERIFY(engine.stop());
+    QVERIFY(!mixer.isDeviceRunning());
+    const UtteranceId last = engine.speak(QStringLiteral("好"));
+    QTRY_VERIFY_WITH_TIMEOUT(events.contains(Event(Finished, last)), 10000);
+    QVERIFY(!mixer.isDeviceRunning());
+
+    // Left idle, the device is closed (a paused one still costs the feeding of
+    // silence); the next speech opens it again and is played to its end.
+    QVERIFY(mixer.isDeviceOpen());
+    QTRY_VERIFY_WITH_TIMEOUT(!mixer.isDeviceOpen(), 5000);
+    const UtteranceId again = engine.speak(QStringLiteral("好"));
+    QVERIFY(mixer.isDeviceRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(events.contains(Event(Finished, again)), 10000);
+    QVERIFY(!mixer.isSilent());
 }
 
 QObject *createEspeakEngineTest() { return new TestEspeakEngine; }

@@ -61,8 +61,12 @@ private slots:
 void TestSpeechSink::playedSpeechIsRecordedFromTheSink()
 {
     const QString parec = QStandardPaths::findExecutable(QStringLiteral("parec"));
-    if (parec.isEmpty() || qEnvironmentVariableIsEmpty("PULSE_RUNTIME_PATH"))
+    if (parec.isEmpty() || qEnvironmentVariableIsEmpty("PULSE_RUNTIME_PATH")) {
+        // In CI the sink is part of the set-up: its absence is a fault, not a reason to pass.
+        if (qgetenv("CI") == "true")
+            QFAIL("the PulseAudio null sink of ./test.sh is missing");
         QSKIP("needs the PulseAudio null sink of ./test.sh");
+    }
 
     QProcess recorder;
     recorder.start(parec, {QStringLiteral("-d"), QStringLiteral("testsink.monitor"), QStringLiteral("--format=s16le"),
