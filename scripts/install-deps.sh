@@ -4,11 +4,21 @@
 set -euo pipefail
 
 PACKAGES=(
+  # Build: the CMake presets use Ninja; pkg-config finds espeak-ng and SDL2.
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev libxkbcommon-dev qt6-qpa-plugins
+  # Qt 6 Core, Gui, Widgets and Test, with moc (it pulls in the OpenGL headers Qt's
+  # CMake files ask for and the platform plugins, offscreen among them).
+  qt6-base-dev qt6-base-dev-tools
+  # Speech: the library, its voices, and the command-line program a test compares with.
   libespeak-ng-dev espeak-ng-data espeak-ng
-  libsdl2-dev libsndfile1-dev
-  xvfb xauth xdotool pulseaudio pulseaudio-utils
+  # Sound output.
+  libsdl2-dev
+  # A Chinese font, so that a fresh desktop shows the program's texts (WenQuanYi Zen
+  # Hei: about a fifth of the installed size of Noto CJK).
+  fonts-wqy-zenhei
+  # The headless test environment: an X server and a PulseAudio null sink recorded
+  # with parec.
+  xvfb pulseaudio pulseaudio-utils
 )
 
 missing=()
