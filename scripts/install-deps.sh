@@ -4,12 +4,23 @@
 set -euo pipefail
 
 PACKAGES=(
+  # Build: the CMake presets use Ninja; pkg-config finds espeak-ng and SDL2.
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev libxkbcommon-dev qt6-qpa-plugins
+  # Qt 6 Core, Gui, Widgets and Test, with moc (it pulls in the OpenGL headers Qt's
+  # CMake files ask for and the platform plugins, offscreen among them).
+  qt6-base-dev qt6-base-dev-tools
+  # Speech: the library, its voices, and the command-line program a test compares with.
   libespeak-ng-dev espeak-ng-data espeak-ng
-  libsdl2-dev libsndfile1-dev
-  xvfb xauth xdotool pulseaudio pulseaudio-utils
-  fonts-noto-cjk qt6-translations-l10n
+  # Sound output.
+  libsdl2-dev
+  # Chinese fonts, so that a fresh desktop shows the program's texts: serif and sans
+  # faces that the Windows names 宋体 and 黑体 map to.
+  fonts-noto-cjk
+  # Qt's own dialogs and buttons in Chinese.
+  qt6-translations-l10n
+  # The headless test environment: an X server and a PulseAudio null sink recorded
+  # with parec.
+  xvfb pulseaudio pulseaudio-utils
 )
 
 missing=()
