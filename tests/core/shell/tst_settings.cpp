@@ -408,9 +408,10 @@ private slots:
         QCOMPARE(settings.get(keys::SubtitleSpeed), 2.5);
         QCOMPARE(settings.get(keys::EditorBackgroundColour), 0xFFFFFF);
         QCOMPARE(settings.text(keys::MainWindowVisible), QStringLiteral("abc"));
-        // Never loaded: the empty text's value.
+        // Never loaded: what the empty text means for the kind.
         QVERIFY(!settings.get(keys::HalfHourChime));
-        QVERIFY(settings.get(keys::WrapLines) == false && settings.get(keys::ScrollLines) == 0);
+        QCOMPARE(settings.get(keys::ScrollLines), 0);
+        QCOMPARE(settings.get(keys::RecordingFolder), QString());
     }
 
     void everyTypedKeyNamesItsTableEntry()
