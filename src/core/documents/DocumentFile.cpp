@@ -1,8 +1,9 @@
 #include "core/documents/DocumentFile.h"
 
+#include "core/common/AtomicFile.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace vellora {
 
@@ -27,18 +28,7 @@ std::optional<QByteArray> DocumentFile::tryRead(const QString &path)
 
 bool DocumentFile::writeAtomically(const QString &path, std::initializer_list<QByteArrayView> pieces)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    for (const QByteArrayView piece : pieces) {
-        if (piece.isEmpty())
-            continue;
-        if (file.write(piece.data(), piece.size()) != piece.size()) {
-            file.cancelWriting();
-            break;
-        }
-    }
-    return file.commit();
+    return AtomicFileWriter::writeFile(path, pieces).ok;
 }
 
 } // namespace vellora

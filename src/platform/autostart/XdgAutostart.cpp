@@ -1,9 +1,10 @@
 #include "platform/autostart/XdgAutostart.h"
 
+#include "core/common/AtomicFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace vellora {
 
@@ -34,11 +35,7 @@ bool XdgAutostart::add()
     if (exists())
         return true;
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(autostartDesktopFile(m_program, m_arguments));
-    return file.commit();
+    return AtomicFileWriter::writeFile(m_filePath, {autostartDesktopFile(m_program, m_arguments)}).ok;
 }
 
 bool XdgAutostart::remove()

@@ -4,6 +4,7 @@
 #include "core/shell/WindowState.h"
 #include "fakes/FakeDocumentView.h"
 #include "fakes/RecordingFailureNotifier.h"
+#include "fakes/SmallTmpfs.h"
 #include "fakes/TestFiles.h"
 #include "fakes/ThreePageTexts.h"
 
@@ -131,6 +132,8 @@ private slots:
     void failedWriteLeavesOldFileIntact_data();
     void failedWriteLeavesOldFileIntact();
     void failedSaveIsToldAndKeptOnTheStatusLine();
+    void smallSaveOnAFullDiskIsAFailure_data();
+    void smallSaveOnAFullDiskIsAFailure();
     void saveAsThatFailsKeepsThePath_data();
     void saveAsThatFailsKeepsThePath();
     void unreadableFileKeepsTheShownDocument_data();
@@ -855,6 +858,54 @@ void DocumentControllerTest::failedSaveIsToldAndKeptOnTheStatusLine()
     QVERIFY(f.controller.saveDocument());
     QVERIFY(f.view.status.startsWith(QStringLiteral("  已保存：a.txt")));
     QCOMPARE(f.failures.texts.size(), 1);
+}
+
+void DocumentControllerTest::smallSaveOnAFullDiskIsAFailure_data()
+{
+    QTest::addColumn<bool>("realDisk");
+    QTest::newRow("file-size limit of 0 bytes") << false;
+    QTest::newRow("full 64 KiB tmpfs") << true;
+}
+
+// A few bytes fit in a write buffer: the failure only shows when they go to the disk.
+void DocumentControllerTest::smallSaveOnAFullDiskIsAFailure()
+{
+    QFETCH(bool, realDisk);
+    SmallTmpfs disk;
+    if (realDisk && !disk.isMounted())
+        QSKIP(qPrintable(disk.whyNot()));
+    const QString folder = realDisk ? disk.path() : m_dir->path();
+    const QString file = folder + QStringLiteral("/small.txt");
+    QVERIFY(writeFileBytes(file, "old"));
+    Fixture f;
+    f.open(file);
+    f.view.setEditorText(QStringLiteral("new"));
+
+    bool written = false;
+    if (realDisk) {
+        QVERIFY(disk.fill());
+        written = f.controller.saveDocument();
+    } else {
+        rlimit old{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit none = old;
+        none.rlim_cur = 0;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &none), 0);
+        written = f.controller.saveDocument();
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+
+    QVERIFY(!written);
+    QCOMPARE(readFileBytes(file), QByteArray("old"));
+    QCOMPARE(f.failures.texts.size(), 1);
+    QVERIFY(f.view.status.startsWith(QStringLiteral("  保存失败：small.txt")));
+    QCOMPARE(f.fileKey(), QStringLiteral("文件*"));
+    QStringList expected{QStringLiteral("small.txt")};
+    if (realDisk)
+        expected.prepend(QStringLiteral("filler"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
 }
 
 void DocumentControllerTest::saveAsThatFailsKeepsThePath_data()
