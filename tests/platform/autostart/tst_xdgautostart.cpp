@@ -1,3 +1,4 @@
+#include "fakes/SmallTmpfs.h"
 #include "fakes/TestFiles.h"
 #include "platform/autostart/XdgAutostart.h"
 
@@ -5,6 +6,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace vellora;
 using namespace vellora::test;
@@ -52,6 +56,44 @@ private slots:
         XdgAutostart entry(QStringLiteral("/opt/v/vellora"), {}, blocker);
         QVERIFY(!entry.add());
         QVERIFY(!entry.exists());
+    }
+
+    void addOnAFullDiskFailsAndLeavesNoEntry_data()
+    {
+        QTest::addColumn<bool>("realDisk");
+        QTest::newRow("file-size limit of 0 bytes") << false;
+        QTest::newRow("full 64 KiB tmpfs") << true;
+    }
+
+    void addOnAFullDiskFailsAndLeavesNoEntry()
+    {
+        QFETCH(bool, realDisk);
+        SmallTmpfs disk;
+        if (realDisk && !disk.isMounted())
+            QSKIP(qPrintable(disk.whyNot()));
+        QTemporaryDir tmp;
+        const QString configHome = realDisk ? disk.path() : tmp.path();
+        QVERIFY(QDir().mkpath(configHome + QStringLiteral("/autostart")));
+        XdgAutostart entry(QStringLiteral("/opt/v/vellora"), {}, configHome);
+
+        bool added = true;
+        if (realDisk) {
+            QVERIFY(disk.fill());
+            added = entry.add();
+        } else {
+            rlimit old{};
+            QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+            const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit none = old;
+            none.rlim_cur = 0;
+            QCOMPARE(setrlimit(RLIMIT_FSIZE, &none), 0);
+            added = entry.add();
+            setrlimit(RLIMIT_FSIZE, &old);
+            std::signal(SIGXFSZ, oldHandler);
+        }
+        QVERIFY(!added);
+        QVERIFY(!entry.exists()); // no empty entry that would start nothing at login
+        QCOMPARE(QDir(configHome + QStringLiteral("/autostart")).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 };
 
