@@ -18,6 +18,14 @@ public:
     {
     }
 
+    // From now on `failing` fails with `error`, after `room` more bytes for a write.
+    void setFailing(Step failing, int error = ENOSPC, qint64 room = 0)
+    {
+        m_failing = failing;
+        m_error = error;
+        m_room = room;
+    }
+
     int writeAll(int fd, QByteArrayView bytes) override
     {
         if (m_failing != Write)

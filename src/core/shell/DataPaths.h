@@ -12,7 +12,8 @@ struct DataPaths {
     // a restart passes it on.
     QString explicitDataDir;
 
-    QString iniFile() const { return dataDir + QStringLiteral("/ini.ini"); }
+    static QString iniFileName() { return QStringLiteral("ini.ini"); }
+    QString iniFile() const { return dataDir + u'/' + iniFileName(); }
     QString file(const QString &name) const { return dataDir + u'/' + name; }
 };
 

@@ -22,8 +22,10 @@ SettingsLoadResult LoadSettings(const DataPaths &paths, SettingsStore &store, Se
 {
     SettingsLoadResult result;
     result.dataDirWritable = QDir().mkpath(paths.dataDir) && QFileInfo(paths.dataDir).isWritable();
-    if (!QFileInfo::exists(store.filePath()) && !store.replaceContents(firstStartSettingsBytes()))
+    if (!QFileInfo::exists(store.filePath()) && !store.replaceContents(firstStartSettingsBytes())) {
         result.dataDirWritable = false;
+        result.writeError = store.lastWriteError();
+    }
 
     const ProfileFile file = store.load();
     // Byte for byte "ini": a section spelt otherwise does not count as the settings.

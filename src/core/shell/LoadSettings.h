@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 namespace vellora {
 
@@ -17,10 +18,14 @@ struct SettingsLoadResult {
     bool sectionFound = false;
     // DataDir exists and can be written: settings and other data files are kept.
     bool dataDirWritable = false;
+    // Why the first-start ini.ini could not be written (a full disk, a read-only folder);
+    // empty when it was written or was there already.
+    QString writeError;
 };
 
-// Creates DataDir and a first-start ini.ini when missing, then reads every key of the
-// settings table into `settings` (integers converted, "角色数量" clamped to 2..99).
+// Creates DataDir and a first-start ini.ini when missing (a failed write leaves no file
+// behind, not even an empty one), then reads every key of the settings table into
+// `settings` (integers converted, "角色数量" clamped to 2..99).
 // A file without a section named exactly "ini" leaves `settings` untouched.
 SettingsLoadResult LoadSettings(const DataPaths &paths, SettingsStore &store, Settings &settings);
 

@@ -1,10 +1,10 @@
 #include "core/shell/SettingsStore.h"
 
+#include "core/common/AtomicFile.h"
 #include "core/common/Timer.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace vellora {
@@ -36,8 +36,16 @@ SettingsStore::SettingsStore(QString filePath, TimerFactory &timers)
     m_flushTimer->setCallback([this] { flush(); });
 }
 
+SettingsStore::SettingsStore(QString filePath, TimerFactory &timers, DiskOperations &disk)
+    : SettingsStore(std::move(filePath), timers)
+{
+    m_disk = &disk;
+}
+
 SettingsStore::~SettingsStore()
 {
+    // Whoever listens may be going away too.
+    blockSignals(true);
     flush();
 }
 
@@ -89,15 +97,16 @@ ProfileFile SettingsStore::load() const
 
 bool SettingsStore::writeFile(const QByteArray &bytes)
 {
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        file.commit();
-        return false;
+    const FileWriteResult result = m_disk ? AtomicFileWriter::writeFile(m_filePath, {bytes}, *m_disk)
+                                          : AtomicFileWriter::writeFile(m_filePath, {bytes});
+    m_lastWriteError = result.error;
+    if (result) {
+        m_failureTold.clear();
+    } else if (result.error != m_failureTold) {
+        m_failureTold = result.error;
+        emit writeFailed(result.error);
     }
-    return file.commit();
+    return result.ok;
 }
 
 bool SettingsStore::replaceContents(const QByteArray &bytes)

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -12,6 +13,7 @@
 
 namespace vellora {
 
+class DiskOperations;
 class Timer;
 class TimerFactory;
 
@@ -23,9 +25,11 @@ class TimerFactory;
 // file together in one atomic replace, on the next turn of the event loop (a
 // zero-delay single-shot timer) or at once by flush(). Typing into a box whose every
 // change is stored thus costs one file write per turn, not one per key. A failed
-// write keeps its keys pending for the next flush. The file as last read or written
+// write keeps its keys pending for the next flush and is told by writeFailed, once for
+// each kind of failure until a write succeeds again. The file as last read or written
 // is kept, so a flush parses it again only when someone else changed it.
-class SettingsStore {
+class SettingsStore : public QObject {
+    Q_OBJECT
 public:
     static inline const QString Section = QStringLiteral("ini");
 
@@ -33,8 +37,10 @@ public:
     explicit SettingsStore(QString filePath);
     // Pending keys are written when a timer from `timers` fires (tests fire it by hand).
     SettingsStore(QString filePath, TimerFactory &timers);
-    // Writes what is still pending.
-    ~SettingsStore();
+    // The same, writing to `disk` (tests make it fail).
+    SettingsStore(QString filePath, TimerFactory &timers, DiskOperations &disk);
+    // Writes what is still pending; a failure then is told to nobody.
+    ~SettingsStore() override;
     SettingsStore(const SettingsStore &) = delete;
     SettingsStore &operator=(const SettingsStore &) = delete;
 
@@ -65,6 +71,13 @@ public:
     // by the pending keys alone) or cannot be written.
     bool flush();
     bool hasPendingWrites() const { return !m_pending.isEmpty(); }
+    // Why the last write failed; empty when it succeeded or none was made.
+    const QString &lastWriteError() const { return m_lastWriteError; }
+
+signals:
+    // A write of the file failed for `reason` (as the system says it). Told once: the
+    // same reason again is not told until a write has succeeded in between.
+    void writeFailed(const QString &reason);
 
 private:
     struct PendingKey {
@@ -89,6 +102,9 @@ private:
     void applyPending(ProfileFile &file) const;
 
     QString m_filePath;
+    DiskOperations *m_disk = nullptr; // the real disk when null
+    QString m_lastWriteError;
+    QString m_failureTold;            // the reason writeFailed last told, until a success
     std::unique_ptr<Timer> m_flushTimer;
     QList<PendingKey> m_pending; // in order of first change, one entry per key
     mutable std::optional<ProfileFile> m_onDisk;

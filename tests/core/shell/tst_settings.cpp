@@ -4,17 +4,22 @@
 #include "core/shell/Settings.h"
 #include "core/shell/SettingsStore.h"
 #include "core/shell/SettingsTable.h"
+#include "fakes/FailingDisk.h"
 #include "fakes/FakeClock.h"
+#include "fakes/SmallTmpfs.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <unistd.h>
 
 using namespace vellora;
+using vellora::test::FailingDisk;
 using vellora::test::FakeClock;
+using vellora::test::SmallTmpfs;
 
 namespace {
 
@@ -588,6 +593,82 @@ private slots:
         clock.advance(0);
         QVERIFY(!store.hasPendingWrites());
         QCOMPARE(readBytes(folder + QStringLiteral("/ini.ini")), gbk(QStringLiteral("[ini]\r\n皮肤名称=abc\r\n音量=5\r\n")));
+    }
+
+    void fullDiskKeepsTheFileAndIsToldOncePerKind()
+    {
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath(QStringLiteral("ini.ini"));
+        const QByteArray before = gbk(QStringLiteral("[ini]\r\n音量=50\r\n"));
+        writeBytes(path, before);
+        FakeClock clock;
+        FailingDisk disk(FailingDisk::Write, ENOSPC, 5);
+        SettingsStore store(path, clock, disk);
+        QSignalSpy told(&store, &SettingsStore::writeFailed);
+        Settings settings(&store);
+
+        settings.set(keys::Volume, 90);
+        clock.advance(0);
+        QCOMPARE(readBytes(path), before);
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.at(0).at(0).toString(), qt_error_string(ENOSPC));
+        QCOMPARE(store.lastWriteError(), qt_error_string(ENOSPC));
+        QCOMPARE(settings.get(keys::Volume), 90);
+
+        // Every turn with a change tries again; the same failure is not told again.
+        settings.set(keys::Rate, 3);
+        clock.advance(0);
+        QVERIFY(!store.flush());
+        QCOMPARE(told.size(), 1);
+
+        // Another kind of failure is told.
+        disk.setFailing(FailingDisk::Sync, EIO);
+        QVERIFY(!store.flush());
+        QCOMPARE(told.size(), 2);
+        QCOMPARE(told.at(1).at(0).toString(), qt_error_string(EIO));
+        QCOMPARE(readBytes(path), before);
+
+        // After a write that worked, the first failure is told again.
+        disk.setFailing(FailingDisk::Nothing);
+        QVERIFY(store.flush());
+        QVERIFY(store.lastWriteError().isEmpty());
+        QCOMPARE(readBytes(path), gbk(QStringLiteral("[ini]\r\n音量=90\r\n语速=3\r\n")));
+        disk.setFailing(FailingDisk::Write, ENOSPC);
+        settings.set(keys::Volume, 10);
+        QVERIFY(!store.flush());
+        QCOMPARE(told.size(), 3);
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ini.ini")});
+    }
+
+    void firstStartOnAFullDiskLeavesNoEmptyFile_data()
+    {
+        QTest::addColumn<bool>("realDisk");
+        QTest::newRow("injected full disk") << false;
+        QTest::newRow("full 64 KiB tmpfs") << true;
+    }
+
+    void firstStartOnAFullDiskLeavesNoEmptyFile()
+    {
+        QFETCH(bool, realDisk);
+        SmallTmpfs tmpfs;
+        if (realDisk && !tmpfs.isMounted())
+            QSKIP(qPrintable(tmpfs.whyNot()));
+        QTemporaryDir tmp;
+        DataPaths paths;
+        paths.dataDir = realDisk ? tmpfs.path() : tmp.path();
+        if (realDisk)
+            QVERIFY(tmpfs.fill());
+        FakeClock clock;
+        FailingDisk disk(realDisk ? FailingDisk::Nothing : FailingDisk::Write, ENOSPC);
+        SettingsStore store(paths.iniFile(), clock, disk);
+        Settings settings;
+        const SettingsLoadResult result = LoadSettings(paths, store, settings);
+        QVERIFY(!result.dataDirWritable);
+        QCOMPARE(result.writeError, qt_error_string(ENOSPC));
+        QVERIFY(!result.sectionFound);
+        QVERIFY(!QFileInfo::exists(paths.iniFile()));
+        QCOMPARE(QDir(paths.dataDir).entryList(QDir::Files | QDir::Hidden),
+                 realDisk ? QStringList{QStringLiteral("filler")} : QStringList());
     }
 
     void dataPathsChoice_data()
