@@ -8,6 +8,8 @@
 #include "app/VoiceWiring.h"
 
 #include "core/commands/CommandTable.h"
+#include "core/common/AtomicFile.h"
+#include "core/reading/segmentation/PauseSymbolTable.h"
 #include "core/shell/Autostart.h"
 #include "core/shell/FirstRunNotice.h"
 #include "core/shell/LoadSettings.h"
@@ -94,6 +96,11 @@ void Application::startUp()
     // and several raise change handlers that write their keys back. Each subsystem
     // adds its step at its place below.
 
+    // A program killed while saving leaves its temporary beside the data file; ours are
+    // known by their names, and by no write holding them.
+    AtomicFileWriter::removeStaleTemporaries(m_env.paths.dataDir,
+                                             {DataPaths::iniFileName(), QString::fromLatin1(PauseSymbolTable::FileName)});
+
     // Settings first: every later step reads them.
     const SettingsLoadResult loaded = LoadSettings(m_env.paths, m_store, m_settings);
 
@@ -109,7 +116,7 @@ void Application::startUp()
                                                     m_failures);
     m_documents->addTrayItems(m_tray->menu());
     // The pause-symbol table exists from here on (reading cuts with it); it is loaded below.
-    m_pauseSymbols = std::make_unique<PauseSymbolsWiring>(*m_window, m_settings, m_env.paths.dataDir);
+    m_pauseSymbols = std::make_unique<PauseSymbolsWiring>(*m_window, m_settings, m_env.paths.dataDir, m_failures);
     // The speech engines, the voice panel and the reading control; then the reading
     // progress over the editor text.
     if (m_env.makeSpeech)
@@ -130,7 +137,7 @@ void Application::startUp()
     applySettings();
 
     // Reading list and pause-symbol table.
-    m_pauseSymbols->loadAndShow();
+    const QString pauseSymbolsNotSaved = m_pauseSymbols->loadAndShow();
 
     // Caption and tray icon with its tip. Qt re-adds the icon itself when the tray
     // host restarts.
@@ -147,12 +154,30 @@ void Application::startUp()
 
     showFirstRunNotice();
 
-    // Said once: from here on, settings and lists silently stay in memory only.
-    if (!loaded.dataDirWritable)
-        m_failures->showFailure(programTitle() + QStringLiteral(" 提示"),
-                                QStringLiteral("数据文件夹无法写入：") + m_env.paths.dataDir +
-                                    QStringLiteral("\n本次运行的设置和更改不会被保存。"
-                                                   "请让该文件夹可写，或用 --data-dir 指定一个可写的文件夹。"));
+    // Data files that cannot be written are said once, in one box.
+    QStringList dataProblems;
+    if (!loaded.dataDirWritable) {
+        QString problem = QStringLiteral("数据文件夹无法写入：") + m_env.paths.dataDir;
+        if (!loaded.writeError.isEmpty())
+            problem += QStringLiteral("（") + loaded.writeError + QStringLiteral("）");
+        dataProblems << problem + QStringLiteral("\n本次运行的设置和更改不会被保存。"
+                                                 "请让该文件夹可写，或用 --data-dir 指定一个可写的文件夹。");
+    }
+    if (!pauseSymbolsNotSaved.isEmpty())
+        dataProblems << QStringLiteral("停顿符号文件无法创建：") + PauseSymbolTable::filePath(m_env.paths.dataDir)
+                            + QStringLiteral("（") + pauseSymbolsNotSaved
+                            + QStringLiteral("）\n本次运行使用内置的默认停顿符号，对它们的更改不会被保存。");
+    if (!dataProblems.isEmpty())
+        m_failures->showFailure(programTitle() + QStringLiteral(" 提示"), dataProblems.join(QStringLiteral("\n\n")));
+    // From here on a settings write that fails is told, once for each kind of failure;
+    // a data folder already found unwritable stays silent, as the user was told above.
+    if (loaded.dataDirWritable)
+        connect(&m_store, &SettingsStore::writeFailed, this, [this](const QString &reason) {
+            m_failures->showFailure(programTitle() + QStringLiteral(" 保存失败"),
+                                    QStringLiteral("设置无法保存到 ") + m_store.filePath() + QStringLiteral("：")
+                                        + reason
+                                        + QStringLiteral("\n更改仍在本次运行中有效，下次能写入时会一并保存。"));
+        });
 
     // Reopening the last document.
 

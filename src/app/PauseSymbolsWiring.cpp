@@ -1,6 +1,8 @@
 #include "PauseSymbolsWiring.h"
 
+#include "core/common/ProgramVersion.h"
 #include "core/reading/segmentation/PauseSymbolEditorModel.h"
+#include "core/shell/FailureNotifier.h"
 #include "gui/reading/PauseSymbolEditor.h"
 #include "gui/shell/MainWindow.h"
 
@@ -8,11 +10,20 @@
 
 namespace vellora {
 
-PauseSymbolsWiring::PauseSymbolsWiring(MainWindow &window, Settings &settings, const QString &dataDir)
+PauseSymbolsWiring::PauseSymbolsWiring(MainWindow &window, Settings &settings, const QString &dataDir,
+                                       FailureNotifier *failures)
     : m_model(std::make_unique<PauseSymbolEditorModel>(m_table, dataDir, settings))
 {
     m_editor = new PauseSymbolEditor(*m_model);
     window.pageLayout(MainWindow::SettingsPage)->addWidget(m_editor);
+    // Said beside the edit rather than in a box: the refused entry is already shown back.
+    QObject::connect(m_model.get(), &PauseSymbolEditorModel::inputRefused, &window,
+                     [&window](const QString &text) { window.showStatus(QStringLiteral("  ") + text); });
+    if (failures)
+        QObject::connect(m_model.get(), &PauseSymbolEditorModel::saveFailed, m_model.get(),
+                         [failures](const QString &text) {
+                             failures->showFailure(programTitle() + QStringLiteral(" 保存失败"), text);
+                         });
 }
 
 PauseSymbolsWiring::~PauseSymbolsWiring() = default;
@@ -22,9 +33,9 @@ void PauseSymbolsWiring::applySettings()
     m_model->showOptions();
 }
 
-void PauseSymbolsWiring::loadAndShow()
+QString PauseSymbolsWiring::loadAndShow()
 {
-    m_model->loadAndShow();
+    return m_model->loadAndShow();
 }
 
 } // namespace vellora

@@ -54,12 +54,13 @@ private:
         if (stopWanted())
             return giveUp(SpeechFileJob::cancelledError());
         if (!m_writer.isOpen() && !m_writer.open(m_path))
-            return giveUp(QStringLiteral("the file cannot be opened for writing"));
+            return giveUp(QStringLiteral("the file cannot be opened for writing: ") + m_writer.errorString());
         if (m_piece < m_pieces.size() && m_part < m_pieces[m_piece].size()) {
             Sink sink(*this);
             if (!m_synthesizer.renderPiece(m_pieces[m_piece][m_part], sink))
-                return giveUp(stopWanted() ? SpeechFileJob::cancelledError()
-                                           : QStringLiteral("writing or synthesis failed"));
+                return giveUp(stopWanted()                        ? SpeechFileJob::cancelledError()
+                              : !m_writer.errorString().isEmpty() ? m_writer.errorString()
+                                                                  : QStringLiteral("writing or synthesis failed"));
             ++m_part;
         }
         // Empty pieces are complete at once.
@@ -73,7 +74,7 @@ private:
             return postNextStep();
         if (!m_writer.finish()) {
             m_writer.discard();
-            return giveUp(QStringLiteral("the file could not be completed"));
+            return giveUp(QStringLiteral("the file could not be completed: ") + m_writer.errorString());
         }
         report([](EspeakFileJob &job) { job.noteFinished(true, QString()); });
     }

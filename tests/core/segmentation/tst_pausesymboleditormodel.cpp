@@ -2,8 +2,13 @@
 #include "fakes/TestDataDir.h"
 #include "fakes/TestFiles.h"
 
+#include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace vellora;
 using namespace vellora::test;
@@ -41,6 +46,11 @@ private slots:
     void lineBreakOption();
     void includeTailOption();
     void optionsShownFromSettingsWithoutWriting();
+    void pauseTheFileCannotHoldIsRefused_data();
+    void pauseTheFileCannotHoldIsRefused();
+    void carriageReturnIsNoSymbol();
+    void failedSaveKeepsTheEntriesInForce_data();
+    void failedSaveKeepsTheEntriesInForce();
 };
 
 void PauseSymbolEditorModelTest::showsTheDefaultTable()
@@ -194,6 +204,111 @@ void PauseSymbolEditorModelTest::optionsShownFromSettingsWithoutWriting()
     QVERIFY(!f.model.includeTail());
     QVERIFY(!QFile::exists(f.store.filePath()));
     QCOMPARE(f.model.boxText(), QStringLiteral("。、；？！…")); // the table is not touched
+}
+
+void PauseSymbolEditorModelTest::pauseTheFileCannotHoldIsRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("ends in +\\") << QStringLiteral("+\\");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("field separator") << QStringLiteral("1+\\+2");
+    QTest::newRow("record end") << QStringLiteral("1<//>");
+    QTest::newRow("carriage return") << QStringLiteral("\r");
+    QTest::newRow("pasted with a line break") << QStringLiteral("0.5\r\n");
+}
+
+void PauseSymbolEditorModelTest::pauseTheFileCannotHoldIsRefused()
+{
+    QFETCH(QString, typed);
+    Fixture f;
+    QSignalSpy refused(&f.model, &PauseSymbolEditorModel::inputRefused);
+    QSignalSpy changed(&f.model, &PauseSymbolEditorModel::changed);
+    f.model.selectRow(0);
+    f.model.setRowPause(0, typed);
+    QCOMPARE(f.model.rows().first(), (Row{QStringLiteral("0"), QStringLiteral("。")}));
+    QCOMPARE(refused.size(), 1);
+    const QString text = refused.first().first().toString();
+    QVERIFY2(text.startsWith(QStringLiteral("停顿时间“")) && text.endsWith(QStringLiteral("仍为“0”。")), qPrintable(text));
+    QVERIFY(!text.contains(u'\n') && !text.contains(u'\r')); // one line for the status bar
+    QVERIFY(changed.size() >= 2); // shown back as it was
+    // Applying keeps every symbol with its pause (the table is read back from the file).
+    f.model.apply();
+    QVERIFY(!f.model.applyEnabled());
+    QCOMPARE(f.table.userEntries(), PauseSymbolTable::defaultEntries());
+}
+
+void PauseSymbolEditorModelTest::carriageReturnIsNoSymbol()
+{
+    Fixture f;
+    QSignalSpy refused(&f.model, &PauseSymbolEditorModel::inputRefused);
+    f.model.editBox(QStringLiteral("。\r、+\\"));
+    f.model.confirm();
+    QCOMPARE(f.model.boxText(), QStringLiteral("。、+\\"));
+    QCOMPARE(f.model.rows().size(), 4);
+    QCOMPARE(refused.size(), 1);
+    QVERIFY(refused.first().first().toString().contains(QStringLiteral("<回车>")));
+    f.model.apply();
+    QCOMPARE(f.table.userEntries(), (QList<PauseSymbol>{{QStringLiteral("。"), QStringLiteral("0")},
+                                                        {QStringLiteral("、"), QStringLiteral("0")},
+                                                        {QStringLiteral("+"), QStringLiteral("0")},
+                                                        {QStringLiteral("\\"), QStringLiteral("0")}}));
+}
+
+void PauseSymbolEditorModelTest::failedSaveKeepsTheEntriesInForce_data()
+{
+    QTest::addColumn<bool>("restore"); // "恢复停顿符号" rather than "应用设置"
+    QTest::addColumn<bool>("fullDisk"); // a file-size limit of 0 bytes; else sj.ini is a folder
+    QTest::newRow("apply, disk full") << false << true;
+    QTest::newRow("apply, sj.ini a folder") << false << false;
+    QTest::newRow("restore, disk full") << true << true;
+}
+
+void PauseSymbolEditorModelTest::failedSaveKeepsTheEntriesInForce()
+{
+    QFETCH(bool, restore);
+    QFETCH(bool, fullDisk);
+    Fixture f{QByteArray("+\\+\xA1\xA3+\\+2+\\+<//>")}; // 。=2
+    QSignalSpy failed(&f.model, &PauseSymbolEditorModel::saveFailed);
+    if (restore) {
+        f.model.toggle(); // cleared, written
+        QVERIFY(f.table.userEntries().isEmpty());
+    } else {
+        f.model.setRowPause(0, QStringLiteral("1.5"));
+    }
+    const QByteArray before = f.fileBytes();
+    if (!fullDisk) {
+        QVERIFY(QFile::remove(PauseSymbolTable::filePath(f.dir.path())));
+        QVERIFY(QDir().mkdir(PauseSymbolTable::filePath(f.dir.path())));
+    }
+
+    rlimit old{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit none = old;
+    none.rlim_cur = 0;
+    if (fullDisk)
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &none), 0);
+    if (restore)
+        f.model.toggle();
+    else
+        f.model.apply();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QCOMPARE(failed.size(), 1);
+    QVERIFY(failed.first().first().toString().contains(PauseSymbolTable::filePath(f.dir.path())));
+    if (fullDisk)
+        QCOMPARE(f.fileBytes(), before);
+    // No temporary is left beside it.
+    QCOMPARE(QDir(f.dir.path()).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden), QStringList());
+    // Reading goes on with what the user set.
+    if (restore) {
+        QCOMPARE(f.table.userEntries(), PauseSymbolTable::defaultEntries());
+        QCOMPARE(f.model.rows().size(), 6);
+    } else {
+        QCOMPARE(f.table.pauseOf(QStringLiteral("。")), QStringLiteral("1.5"));
+        QVERIFY(f.model.applyEnabled()); // to try again
+    }
 }
 
 QTEST_GUILESS_MAIN(PauseSymbolEditorModelTest)

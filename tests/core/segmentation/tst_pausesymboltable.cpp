@@ -1,7 +1,9 @@
 #include "core/reading/segmentation/PauseSymbolTable.h"
 #include "fakes/FreshDataDefaults.h"
+#include "core/common/GbkCodec.h"
 #include "fakes/TestFiles.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -39,6 +41,11 @@ private slots:
     void pauseConversion_data();
     void pauseConversion();
     void separatorsInPauseDoNotBreakTheFile();
+    void awkwardEntriesReadBackExactly_data();
+    void awkwardEntriesReadBackExactly();
+    void refusedIsExactlyWhatTheFormatCannotHold();
+    void whatCannotBeHeldNeverLosesAnEntry();
+    void unwritableDataDirGetsTheDefaultsInMemory();
 };
 
 void PauseSymbolTableTest::missingFileIsCreatedWithDefaultBytes()
@@ -169,6 +176,114 @@ void PauseSymbolTableTest::separatorsInPauseDoNotBreakTheFile()
     table.load(dir.path());
     QCOMPARE(table.userEntries(), (QList<PauseSymbol>{{QStringLiteral("。"), QStringLiteral("12")},
                                                       {QStringLiteral("！"), QStringLiteral("3")}}));
+}
+
+void PauseSymbolTableTest::awkwardEntriesReadBackExactly_data()
+{
+    QTest::addColumn<QString>("symbol");
+    QTest::addColumn<QString>("pause");
+    QTest::newRow("plus") << QStringLiteral("+") << QStringLiteral("1");
+    QTest::newRow("backslash") << QStringLiteral("\\") << QStringLiteral("2");
+    QTest::newRow("record-end characters") << QStringLiteral("<") << QStringLiteral("//>");
+    QTest::newRow("slash and angle") << QStringLiteral("/") << QStringLiteral("<//");
+    QTest::newRow("pause starting with the separator's tail") << QStringLiteral(">") << QStringLiteral("\\+1");
+    QTest::newRow("pause ending in plus") << QStringLiteral("。") << QStringLiteral("1+");
+    QTest::newRow("pause ending in backslash") << QStringLiteral("、") << QStringLiteral("1\\");
+    QTest::newRow("separator broken by a blank") << QStringLiteral("；") << QStringLiteral("+\\ +");
+    QTest::newRow("plus-backslash inside") << QStringLiteral("？") << QStringLiteral("1+\\2");
+    QTest::newRow("blanks kept") << QStringLiteral("！") << QStringLiteral(" 2 ");
+    QTest::newRow("line break as a symbol") << QStringLiteral("\n") << QStringLiteral("0.5");
+    QTest::newRow("outside the basic plane") << QString::fromUcs4(U"\U00020000") << QStringLiteral("1.5秒");
+    QTest::newRow("several characters from a hand-written file") << QStringLiteral("。”") << QStringLiteral("3");
+}
+
+void PauseSymbolTableTest::awkwardEntriesReadBackExactly()
+{
+    QFETCH(QString, symbol);
+    QFETCH(QString, pause);
+    QCOMPARE(PauseSymbolTable::symbolProblem(symbol), QString());
+    QCOMPARE(PauseSymbolTable::pauseProblem(pause), QString());
+    // Alone and between neighbours, whose separators it must not run into.
+    const QList<PauseSymbol> alone{{symbol, pause}};
+    const QList<PauseSymbol> between{{QStringLiteral("+"), QStringLiteral("\\")}, {symbol, pause}, {QStringLiteral("\\"), QStringLiteral("+")}};
+    for (const QList<PauseSymbol> &entries : {alone, between}) {
+        QTemporaryDir dir;
+        QVERIFY(PauseSymbolTable::writeFile(dir.path(), entries));
+        PauseSymbolTable table;
+        QCOMPARE(table.load(dir.path()), QString());
+        QCOMPARE(table.userEntries(), entries);
+    }
+}
+
+// Every text of up to four characters made of the format's own characters: what the
+// checks accept reads back exactly, and what they refuse a plain record could not hold.
+void PauseSymbolTableTest::refusedIsExactlyWhatTheFormatCannotHold()
+{
+    const QString alphabet = QStringLiteral("+\\</>1");
+    QStringList texts{QString()};
+    for (qsizetype from = 0, length = 1; length <= 4; ++length) {
+        const qsizetype to = texts.size();
+        for (qsizetype i = from; i < to; ++i) {
+            for (const QChar c : alphabet)
+                texts << texts.at(i) + c;
+        }
+        from = to;
+    }
+    QCOMPARE(texts.size(), 1 + 6 + 36 + 216 + 1296);
+    int accepted = 0;
+    for (const QString &text : std::as_const(texts)) {
+        const QString record = QStringLiteral("+\\+%1+\\+%2+\\+<//>\r\n");
+        const bool asSymbol = PauseSymbolTable::symbolProblem(text).isEmpty();
+        const bool asPause = PauseSymbolTable::pauseProblem(text).isEmpty();
+        QCOMPARE(asSymbol, asPause);
+        const QList<PauseSymbol> symbolRead = PauseSymbolTable::parse(record.arg(text, QStringLiteral("1")));
+        const QList<PauseSymbol> pauseRead = PauseSymbolTable::parse(record.arg(QStringLiteral("1"), text));
+        const bool symbolHeld = symbolRead == QList<PauseSymbol>{{text, QStringLiteral("1")}};
+        const bool pauseHeld = pauseRead == QList<PauseSymbol>{{QStringLiteral("1"), text}};
+        QVERIFY2(symbolHeld == asSymbol, qPrintable(text));
+        QVERIFY2(pauseHeld == asPause, qPrintable(text));
+        if (asPause) {
+            ++accepted;
+            QCOMPARE(PauseSymbolTable::parse(GbkCodec::decode(PauseSymbolTable::serialize({{text, text}}))),
+                     (QList<PauseSymbol>{{text, text}}));
+        }
+    }
+    QVERIFY(accepted > 1000); // the checks are no blanket refusal
+}
+
+void PauseSymbolTableTest::whatCannotBeHeldNeverLosesAnEntry()
+{
+    QTemporaryDir dir;
+    const QList<PauseSymbol> entries{{QStringLiteral("。"), QStringLiteral("+\\")},
+                                     {QStringLiteral("、"), QStringLiteral("\r")},
+                                     {QStringLiteral("；"), QString()},
+                                     {QStringLiteral("？"), QStringLiteral("1\r\n")},
+                                     {QStringLiteral("！"), QStringLiteral("+\\<//>+")}};
+    for (const PauseSymbol &entry : entries)
+        QVERIFY2(!PauseSymbolTable::pauseProblem(entry.pauseTime).isEmpty(), qPrintable(entry.pauseTime));
+    QVERIFY(PauseSymbolTable::writeFile(dir.path(), entries));
+    PauseSymbolTable table;
+    table.load(dir.path());
+    QCOMPARE(table.userEntries(), (QList<PauseSymbol>{{QStringLiteral("。"), QStringLiteral("+")},
+                                                      {QStringLiteral("、"), QStringLiteral("0")},
+                                                      {QStringLiteral("；"), QStringLiteral("0")},
+                                                      {QStringLiteral("？"), QStringLiteral("1")},
+                                                      {QStringLiteral("！"), QStringLiteral("0")}}));
+}
+
+void PauseSymbolTableTest::unwritableDataDirGetsTheDefaultsInMemory()
+{
+    QTemporaryDir tmp;
+    // Beneath a plain file no folder or file can be made, whoever runs the test.
+    QVERIFY(writeFileBytes(tmp.filePath(QStringLiteral("plain")), "x"));
+    const QString dataDir = tmp.filePath(QStringLiteral("plain/data"));
+    PauseSymbolTable table;
+    const QString notSaved = table.load(dataDir);
+    QVERIFY(!notSaved.isEmpty());
+    QCOMPARE(table.userEntries(), defaultPauseSymbols());
+    QCOMPARE(table.chunkSize(), 1024);
+    QVERIFY(!QFileInfo::exists(PauseSymbolTable::filePath(dataDir)));
+    QCOMPARE(PauseSymbolTable::defaultEntries(), defaultPauseSymbols());
 }
 
 QTEST_GUILESS_MAIN(PauseSymbolTableTest)

@@ -3,6 +3,7 @@
 
 #include "core/reading/speech/SpeechWaveWriter.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
@@ -231,9 +232,12 @@ void TestFakeSpeechEngine::fileJobCancelAndFailureLeaveNoFile()
     const std::unique_ptr<SpeechFileJob> job = engine.startFileJob(QList<SpeechFilePiece>(5, {QStringLiteral("abc")}), path);
     QSignalSpy finished(job.get(), &SpeechFileJob::finished);
     clock.advance(25);
+    const auto filesInDir = [&] { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(); };
     if (cancel) {
         QCOMPARE(job->pieceOffsets().size(), 2);
-        QVERIFY(QFile::exists(path));
+        // Being written beside the path; the path itself comes only with the end.
+        QCOMPARE(filesInDir(), 1);
+        QVERIFY(!QFile::exists(path));
         job->cancel();
     }
     clock.runUntilIdle();
@@ -241,7 +245,7 @@ void TestFakeSpeechEngine::fileJobCancelAndFailureLeaveNoFile()
     QCOMPARE(finished.first().at(0).toBool(), false);
     QVERIFY(!finished.first().at(1).toString().isEmpty());
     QCOMPARE(job->errorString() == SpeechFileJob::cancelledError(), cancel);
-    QVERIFY(!QFile::exists(path));
+    QCOMPARE(filesInDir(), 0);
 }
 
 QObject *createFakeSpeechEngineTest() { return new TestFakeSpeechEngine; }

@@ -34,6 +34,13 @@ QString storedSymbol(const QString &shown)
     return shown == PauseSymbolTable::lineBreakMark() ? QStringLiteral("\n") : shown;
 }
 
+// A character the user cannot see, named.
+QString visible(const QString &text)
+{
+    QString shown = text;
+    return shown.replace(QLatin1Char('\r'), QStringLiteral("<回车>")).replace(QLatin1Char('\n'), QStringLiteral("<换行>"));
+}
+
 } // namespace
 
 PauseSymbolEditorModel::PauseSymbolEditorModel(PauseSymbolTable &table, QString dataDir, Settings &settings,
@@ -42,10 +49,11 @@ PauseSymbolEditorModel::PauseSymbolEditorModel(PauseSymbolTable &table, QString 
 {
 }
 
-void PauseSymbolEditorModel::loadAndShow()
+QString PauseSymbolEditorModel::loadAndShow()
 {
-    m_table.load(m_dataDir);
+    const QString notSaved = m_table.load(m_dataDir);
     show();
+    return notSaved;
 }
 
 void PauseSymbolEditorModel::show()
@@ -80,12 +88,16 @@ void PauseSymbolEditorModel::editBox(const QString &text)
 void PauseSymbolEditorModel::confirm()
 {
     QStringList distinct;
+    QStringList refused;
     QSet<QString> seen;
     for (const QString &character : charactersOf(m_boxText)) {
         if (seen.contains(character))
             continue;
         seen.insert(character);
-        distinct << character;
+        if (const QString problem = PauseSymbolTable::symbolProblem(storedSymbol(character)); !problem.isEmpty())
+            refused << QStringLiteral("“") + visible(character) + QStringLiteral("”（") + problem + QStringLiteral("）");
+        else
+            distinct << character;
     }
     if (distinct.join(QString()) != m_boxText)
         m_boxText = distinct.join(QString());
@@ -100,6 +112,9 @@ void PauseSymbolEditorModel::confirm()
     m_confirmEnabled = false;
     m_applyEnabled = true;
     emit changed();
+    if (!refused.isEmpty())
+        emit inputRefused(QStringLiteral("停顿符号无法保存到 sj.ini，未被采用：") + refused.join(QStringLiteral("；"))
+                          + QStringLiteral("。"));
 }
 
 void PauseSymbolEditorModel::selectRow(int row)
@@ -114,6 +129,13 @@ void PauseSymbolEditorModel::setRowPause(int row, const QString &pauseTime)
 {
     if (row < 0 || row >= m_rows.size() || m_rows.at(row).pauseTime == pauseTime)
         return;
+    if (const QString problem = PauseSymbolTable::pauseProblem(pauseTime); !problem.isEmpty()) {
+        // Shown again as it was, so the refused text does not stay in the list.
+        emit changed();
+        emit inputRefused(QStringLiteral("停顿时间“") + visible(pauseTime) + QStringLiteral("”无法保存到 sj.ini：")
+                          + problem + QStringLiteral("，仍为“") + m_rows.at(row).pauseTime + QStringLiteral("”。"));
+        return;
+    }
     m_rows[row].pauseTime = pauseTime;
     m_applyEnabled = true;
     emit changed();
@@ -124,10 +146,23 @@ void PauseSymbolEditorModel::apply()
     QList<PauseSymbol> entries;
     for (const Row &row : std::as_const(m_rows))
         entries.append({storedSymbol(row.symbol), row.pauseTime});
-    PauseSymbolTable::writeFile(m_dataDir, entries);
-    m_table.load(m_dataDir);
-    m_applyEnabled = false;
+    const FileWriteResult written = PauseSymbolTable::writeFile(m_dataDir, entries);
+    takeIntoTable(entries, written);
+    // Left enabled after a failure, to try again once the disk has room.
+    m_applyEnabled = !written.ok;
     emit changed();
+}
+
+void PauseSymbolEditorModel::takeIntoTable(const QList<PauseSymbol> &entries, const FileWriteResult &written)
+{
+    if (written) {
+        m_table.load(m_dataDir);
+        return;
+    }
+    m_table.setUserEntries(entries);
+    emit saveFailed(QStringLiteral("停顿符号无法保存到 ") + PauseSymbolTable::filePath(m_dataDir)
+                    + QStringLiteral("：") + written.error
+                    + QStringLiteral("\n本次运行按新的停顿符号朗读，但下次启动时不会保留。"));
 }
 
 void PauseSymbolEditorModel::toggle()
@@ -141,8 +176,7 @@ void PauseSymbolEditorModel::toggle()
         m_toggleCaption = restoreCaption();
         emit changed();
     } else {
-        PauseSymbolTable::writeDefaultFile(m_dataDir);
-        m_table.load(m_dataDir);
+        takeIntoTable(PauseSymbolTable::defaultEntries(), PauseSymbolTable::writeDefaultFile(m_dataDir));
         show();
         m_toggleCaption = clearCaption();
         emit changed();

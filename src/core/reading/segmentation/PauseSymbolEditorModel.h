@@ -33,26 +33,38 @@ public:
     bool lineBreakAllowed() const { return m_lineBreakAllowed; }
     bool includeTail() const { return m_includeTail; }
 
-    // LoadPauseSymbols followed by ShowPauseSymbols (start-up).
-    void loadAndShow();
+    // LoadPauseSymbols followed by ShowPauseSymbols (start-up). Returns why a missing
+    // sj.ini could not be created (the defaults are then in force, unsaved), or an empty
+    // string.
+    QString loadAndShow();
     // ShowPauseSymbols: box and rows from the table; both keys disabled.
     void show();
     // The two check boxes from the settings, without their change handling.
     void showOptions();
 
     void editBox(const QString &text); // typing in the box
-    void confirm();                    // "确认输入"
+    // "确认输入". A symbol sj.ini cannot hold leaves the box, and inputRefused says so.
+    void confirm();
     void selectRow(int row);           // starts editing the row's pause
+    // A pause sj.ini cannot hold is refused: the row keeps its pause, inputRefused says why.
     void setRowPause(int row, const QString &pauseTime);
-    void apply();                      // "应用设置"
+    // "应用设置": the rows go to sj.ini and the table. When the file cannot be written the
+    // table takes them all the same, saveFailed says so and "应用设置" stays enabled.
+    void apply();
     void toggle();                     // "清空停顿符号" / "恢复停顿符号"
     void setLineBreakAllowed(bool ticked); // "回车/换行符"
     void setIncludeTail(bool ticked);      // "朗读时包含尾部符号"
 
 signals:
     void changed();
+    // What the user entered was not taken; `text`, one line, says what and why.
+    void inputRefused(const QString &text);
+    // sj.ini could not be written; `text` says why and what holds meanwhile.
+    void saveFailed(const QString &text);
 
 private:
+    void takeIntoTable(const QList<PauseSymbol> &entries, const FileWriteResult &written);
+
     PauseSymbolTable &m_table;
     QString m_dataDir;
     Settings &m_settings;

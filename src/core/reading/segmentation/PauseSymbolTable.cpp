@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <climits>
@@ -18,6 +17,37 @@ namespace {
 
 const QString RecordEnd = QStringLiteral("<//>");
 const QString FieldSeparator = QStringLiteral("+\\+");
+// A field ending so would join the separator after it: "+\" + "+\+" reads as "+\+" + "\+".
+const QString JoiningEnd = QStringLiteral("+\\");
+
+QString fieldProblem(const QString &field)
+{
+    if (field.isEmpty())
+        return QStringLiteral("不能为空");
+    if (field.contains(FieldSeparator))
+        return QStringLiteral("不能含有“+\\+”（sj.ini 的字段分隔符）");
+    if (field.contains(RecordEnd))
+        return QStringLiteral("不能含有“<//>”（sj.ini 的记录结束符）");
+    if (field.endsWith(JoiningEnd))
+        return QStringLiteral("不能以“+\\”结尾（保存后会和其后的字段分隔符“+\\+”连在一起）");
+    if (field.contains(QLatin1Char('\r')) || field.contains(QLatin1Char('\n')))
+        return QStringLiteral("不能含有回车或换行符");
+    return {};
+}
+
+// The field with what the file cannot hold taken out; a removal can bring a separator
+// together, hence the repeat.
+QString holdableField(QString field)
+{
+    for (;;) {
+        const QString before = field;
+        field.remove(QLatin1Char('\r')).remove(QLatin1Char('\n')).remove(FieldSeparator).remove(RecordEnd);
+        if (field.endsWith(JoiningEnd))
+            field.chop(1);
+        if (field == before)
+            return field;
+    }
+}
 
 } // namespace
 
@@ -66,39 +96,57 @@ QString PauseSymbolTable::filePath(const QString &dataDir)
     return QDir(dataDir).filePath(QString::fromLatin1(FileName));
 }
 
-static void writeBytes(const QString &path, const QByteArray &bytes)
+QList<PauseSymbol> PauseSymbolTable::defaultEntries()
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(bytes);
-    file.commit();
+    return parse(GbkCodec::decode(defaultFileBytes()));
 }
 
-void PauseSymbolTable::writeDefaultFile(const QString &dataDir)
+static FileWriteResult writeBytes(const QString &path, const QByteArray &bytes)
 {
-    writeBytes(filePath(dataDir), defaultFileBytes());
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return AtomicFileWriter::writeFile(path, {bytes});
+}
+
+FileWriteResult PauseSymbolTable::writeDefaultFile(const QString &dataDir)
+{
+    return writeBytes(filePath(dataDir), defaultFileBytes());
+}
+
+QString PauseSymbolTable::symbolProblem(const QString &symbol)
+{
+    if (symbol == QLatin1String("\n"))
+        return {};
+    if (symbol == lineBreakMark())
+        return QStringLiteral("“回”在 sj.ini 中代表回车/换行符");
+    if (symbol.contains(QLatin1Char('\r')) || symbol.contains(QLatin1Char('\n')))
+        return QStringLiteral("回车或换行符只能用“回车/换行符”选项设为停顿符号");
+    return fieldProblem(symbol);
+}
+
+QString PauseSymbolTable::pauseProblem(const QString &pauseTime)
+{
+    return fieldProblem(pauseTime);
 }
 
 QByteArray PauseSymbolTable::serialize(const QList<PauseSymbol> &entries)
 {
     QString text;
     for (const PauseSymbol &entry : entries) {
-        const QString symbol = entry.symbol == QLatin1String("\n") ? lineBreakMark() : entry.symbol;
-        // A pause is a number; separators or line breaks typed into it would
-        // break the record apart, so they are left out.
-        QString pause = entry.pauseTime;
-        pause.remove(FieldSeparator).remove(RecordEnd).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+        const QString symbol = entry.symbol == QLatin1String("\n") ? lineBreakMark() : holdableField(entry.symbol);
+        if (symbol.isEmpty())
+            continue;
+        QString pause = holdableField(entry.pauseTime);
+        if (pause.isEmpty())
+            pause = QStringLiteral("0");
         text += FieldSeparator + symbol + FieldSeparator + pause + FieldSeparator + RecordEnd
                 + QStringLiteral("\r\n");
     }
     return GbkCodec::encode(text);
 }
 
-void PauseSymbolTable::writeFile(const QString &dataDir, const QList<PauseSymbol> &entries)
+FileWriteResult PauseSymbolTable::writeFile(const QString &dataDir, const QList<PauseSymbol> &entries)
 {
-    writeBytes(filePath(dataDir), serialize(entries));
+    return writeBytes(filePath(dataDir), serialize(entries));
 }
 
 QList<PauseSymbol> PauseSymbolTable::parse(const QString &text)
@@ -123,16 +171,24 @@ PauseSymbolTable::PauseSymbolTable()
     setUserEntries({});
 }
 
-void PauseSymbolTable::load(const QString &dataDir)
+QString PauseSymbolTable::load(const QString &dataDir)
 {
     const QString path = filePath(dataDir);
-    if (!QFile::exists(path))
-        writeDefaultFile(dataDir);
+    if (!QFile::exists(path)) {
+        // Without the file there would be no symbols at all: reading goes on with the
+        // defaults it would have held.
+        const FileWriteResult created = writeDefaultFile(dataDir);
+        if (!created) {
+            setUserEntries(defaultEntries());
+            return created.error;
+        }
+    }
     QFile file(path);
     QByteArray bytes;
     if (file.open(QIODevice::ReadOnly))
         bytes = file.readAll();
     setUserEntries(parse(GbkCodec::decode(bytes)));
+    return {};
 }
 
 void PauseSymbolTable::setUserEntries(const QList<PauseSymbol> &entries)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/AtomicFile.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -22,6 +24,13 @@ int pauseMsOf(double seconds);
 
 // The user's sentence symbols, read from sj.ini in the data directory, followed by
 // the three opening tags of the music markers, which are neither shown nor saved.
+//
+// The file is GB18030 text, one record per entry: "+\+" symbol "+\+" pause "+\+<//>"
+// and "\r\n". It is read by cutting the text at every "<//>" and each record at every
+// "+\+", and an entry with an empty symbol or pause is skipped. So a field cannot be
+// empty, cannot contain "+\+" or "<//>", and cannot end in "+\" (with the separator
+// after it that reads as "+\+" one character early). A line break as a symbol is
+// written as "回"; any other line break is no part of a symbol or pause.
 class PauseSymbolTable {
 public:
     static constexpr int SmallChunkSize = 1024;  // the file gave at least one symbol
@@ -35,11 +44,20 @@ public:
 
     // Exact bytes of the file written when it is missing and by "恢复停顿符号".
     static QByteArray defaultFileBytes();
+    // The entries of the default file.
+    static QList<PauseSymbol> defaultEntries();
     static QString filePath(const QString &dataDir);
-    static void writeDefaultFile(const QString &dataDir);
+    static FileWriteResult writeDefaultFile(const QString &dataDir);
     // Writes one record per entry, each followed by "\r\n" (the table editor's form).
-    // A "\n" symbol is written as "回"; separators inside a pause text are dropped.
-    static void writeFile(const QString &dataDir, const QList<PauseSymbol> &entries);
+    // A "\n" symbol is written as "回". Every entry the checks below accept reads back
+    // exactly; of any other, what the file cannot hold is dropped (an emptied pause is
+    // written as "0", an emptied symbol leaves its entry out).
+    static FileWriteResult writeFile(const QString &dataDir, const QList<PauseSymbol> &entries);
+
+    // Why the file cannot hold this symbol or pause text, as the table editor says it;
+    // empty when it can.
+    static QString symbolProblem(const QString &symbol);
+    static QString pauseProblem(const QString &pauseTime);
 
     // Parses file text: records split at "<//>", fields at "+\+"; incomplete records skipped.
     static QList<PauseSymbol> parse(const QString &text);
@@ -48,8 +66,10 @@ public:
     PauseSymbolTable();
 
     // LoadPauseSymbols: create the default file when missing, read it, set the chunk
-    // size and append the marker entries.
-    void load(const QString &dataDir);
+    // size and append the marker entries. When the missing file cannot be created (a
+    // read-only data directory, a full disk) the default entries are used in memory and
+    // the reason is returned; otherwise an empty string.
+    QString load(const QString &dataDir);
     // The same from already parsed entries (no markers in them).
     void setUserEntries(const QList<PauseSymbol> &entries);
 

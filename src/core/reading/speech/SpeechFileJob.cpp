@@ -1,7 +1,10 @@
 #include "core/reading/speech/SpeechFileJob.h"
 
+#include "core/common/AtomicFile.h"
+
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QMetaObject>
 
 namespace vellora {
@@ -47,7 +50,11 @@ void SpeechFileJob::noteFinished(bool ok, const QString &error)
         return;
     if (ok && m_cancelRequested) {
         // The work was done before it learnt of the cancel: the file goes all the same.
-        QFile::remove(m_path);
+        // A finished job's file is always a regular file the job put there (the writer
+        // refuses anything else); the link that may have led to it stays.
+        const QString written = AtomicFileWriter::resolvedTarget(m_path);
+        if (QFileInfo(written).isFile())
+            QFile::remove(written);
         ok = false;
     }
     m_finished = true;

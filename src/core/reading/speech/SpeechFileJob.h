@@ -19,7 +19,8 @@ struct SpeechFilePiece {
 // piece after piece. The owner of the job is told, on its own thread, where each
 // piece starts in the file (pieceWritten, in the order of the pieces), how far the
 // job has come (progress) and, exactly once, how it ended (finished). A job that is
-// cancelled or fails leaves no file behind. Destroying an unfinished job cancels it.
+// cancelled or fails leaves no file of its own behind; what was at the path before is
+// touched only by a job that completes. Destroying an unfinished job cancels it.
 class SpeechFileJob : public QObject {
     Q_OBJECT
 public:

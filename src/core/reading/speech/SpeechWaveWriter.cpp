@@ -22,10 +22,13 @@ void put16(QByteArray &out, quint16 value)
 
 } // namespace
 
+SpeechWaveWriter::SpeechWaveWriter() = default;
+
+SpeechWaveWriter::SpeechWaveWriter(DiskOperations &disk, qint64 dataLimit) : m_file(disk), m_dataLimit(dataLimit) {}
+
 SpeechWaveWriter::~SpeechWaveWriter()
 {
-    if (m_file.isOpen())
-        finish();
+    discard();
 }
 
 QByteArray SpeechWaveWriter::header(quint32 dataBytes)
@@ -53,52 +56,64 @@ QByteArray SpeechWaveWriter::header(quint32 dataBytes)
 
 bool SpeechWaveWriter::open(const QString &path)
 {
-    if (m_file.isOpen())
-        m_file.close();
-    m_file.setFileName(path);
+    discard();
     m_dataBytes = 0;
     m_failed = false;
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    m_error.clear();
+    if (!m_file.open(path)) {
+        m_error = m_file.errorString();
         return false;
-    const QByteArray head = header(0);
-    m_failed = m_file.write(head) != head.size();
-    return !m_failed;
+    }
+    m_open = true;
+    if (!m_file.write(header(0)))
+        return fail(m_file.errorString());
+    return true;
 }
 
 bool SpeechWaveWriter::write(const qint16 *samples, qsizetype count)
 {
-    if (!m_file.isOpen() || m_failed)
+    if (!m_open || m_failed)
         return false;
+    if (m_dataBytes + 2 * qint64(count) > m_dataLimit)
+        return fail(QStringLiteral("the speech is too long for one WAV file (its sizes count at most 4 GiB)"));
     QByteArray bytes(count * 2, Qt::Uninitialized);
     for (qsizetype i = 0; i < count; ++i)
         qToLittleEndian(samples[i], bytes.data() + 2 * i);
-    if (m_file.write(bytes) != bytes.size()) {
-        m_failed = true;
-        return false;
-    }
-    m_dataBytes += quint32(bytes.size());
+    if (!m_file.write(bytes))
+        return fail(m_file.errorString());
+    m_dataBytes += bytes.size();
     return true;
 }
 
 bool SpeechWaveWriter::finish()
 {
-    if (!m_file.isOpen())
+    if (!m_open)
         return false;
-    bool ok = !m_failed && m_file.seek(0);
-    if (ok) {
-        const QByteArray head = header(m_dataBytes);
-        ok = m_file.write(head) == head.size();
+    m_open = false;
+    if (m_failed)
+        return false;
+    if (!m_file.writeAt(0, header(quint32(m_dataBytes))) || !m_file.commit()) {
+        m_error = m_file.errorString();
+        m_failed = true;
+        return false;
     }
-    ok = m_file.flush() && ok;
-    m_file.close();
-    return ok;
+    return true;
 }
 
 void SpeechWaveWriter::discard()
 {
-    if (m_file.isOpen())
-        m_file.close();
-    m_file.remove();
+    m_file.discard();
+    m_open = false;
+}
+
+bool SpeechWaveWriter::fail(const QString &error)
+{
+    // Nothing half-written stays on the disk; the writer stays open until finished or
+    // discarded, as its owner expects.
+    m_file.discard();
+    m_failed = true;
+    m_error = error;
+    return false;
 }
 
 } // namespace vellora
