@@ -1,12 +1,17 @@
 #include "app/Application.h"
+#include "app/PauseSymbolsWiring.h"
 #include "app/SpeechWiring.h"
 #include "core/commands/CommandTable.h"
 #include "core/common/GbkCodec.h"
+#include "core/reading/segmentation/PauseSymbolEditorModel.h"
 #include "core/shell/FirstRunNotice.h"
 #include "core/shell/FontAliases.h"
 #include "core/shell/SettingsTable.h"
 #include "fakes/FakeAutostart.h"
+#include "fakes/FreshDataDefaults.h"
 #include "fakes/RecordingFailureNotifier.h"
+#include "fakes/SmallTmpfs.h"
+#include "fakes/TestFiles.h"
 #include "gui/shell/MainWindow.h"
 #include "gui/shell/TrayIcon.h"
 
@@ -24,6 +29,10 @@
 using namespace vellora;
 using vellora::test::FakeAutostart;
 using vellora::test::RecordingFailureNotifier;
+using vellora::test::SmallTmpfs;
+using vellora::test::defaultPauseSymbols;
+using vellora::test::readFileBytes;
+using vellora::test::writeFileBytes;
 
 namespace {
 
@@ -245,6 +254,117 @@ private slots:
         run.app->settings().setInteger(setting_keys::SelectedPage, 2);
         run.app->exitProgram();
         QCOMPARE(run.failures->texts.size(), 1);
+    }
+
+    void staleTemporariesOfTheDataFilesGoAtStartUp()
+    {
+        QTemporaryDir tmp;
+        writeIni(tmp.path(), QStringLiteral("[ini]\r\n载入菜鸟须知=真\r\n"));
+        const QStringList stale{QStringLiteral(".ini.ini.vellora-tmp-Ab12Cd"), QStringLiteral(".sj.ini.vellora-tmp-000000")};
+        const QStringList others{QStringLiteral(".doc.txt.vellora-tmp-Ab12Cd"), QStringLiteral("ini.ini.backup"),
+                                 QStringLiteral("ini.ini.Ab12Cd")};
+        for (const QString &name : stale + others)
+            QVERIFY(writeFileBytes(tmp.filePath(name), "left over"));
+        Harness run(tmp.path());
+        run.app->startUp();
+        for (const QString &name : stale)
+            QVERIFY2(!QFileInfo::exists(tmp.filePath(name)), qPrintable(name));
+        for (const QString &name : others)
+            QCOMPARE(readFileBytes(tmp.filePath(name)), QByteArray("left over"));
+    }
+
+    void failedSettingsWriteIsToldOncePerKind()
+    {
+        QTemporaryDir tmp;
+        const QString dataDir = tmp.filePath(QStringLiteral("data"));
+        writeIni(dataDir, QStringLiteral("[ini]\r\n载入菜鸟须知=真\r\n"));
+        Harness run(dataDir);
+        run.app->startUp();
+        QVERIFY(run.app->store().flush());
+        QCOMPARE(run.failures->texts, QStringList());
+
+        // The folder goes and a plain file takes its name: nothing can be written there.
+        QVERIFY(QDir().rename(dataDir, tmp.filePath(QStringLiteral("moved"))));
+        QVERIFY(writeFileBytes(dataDir, "x"));
+        for (int page = 1; page <= 3; ++page) {
+            run.app->settings().set(keys::SelectedPage, page);
+            QVERIFY(!run.app->store().flush());
+        }
+        QCOMPARE(run.failures->titles.size(), 1);
+        QVERIFY(run.failures->titles.first().endsWith(QStringLiteral("保存失败")));
+        QVERIFY(run.failures->texts.first().contains(dataDir + QStringLiteral("/ini.ini")));
+        QVERIFY(run.failures->texts.first().contains(qt_error_string(ENOTDIR)));
+        QCOMPARE(run.app->settings().get(keys::SelectedPage), 3);
+
+        // Back: the waiting change is written; a later failure is told again.
+        QVERIFY(QFile::remove(dataDir));
+        QVERIFY(QDir().rename(tmp.filePath(QStringLiteral("moved")), dataDir));
+        QVERIFY(run.app->store().flush());
+        QCOMPARE(readIniKey(dataDir, keys::SelectedPage), QStringLiteral("3"));
+        QVERIFY(QDir(dataDir).removeRecursively());
+        run.app->settings().set(keys::SelectedPage, 1);
+        QVERIFY(!run.app->store().flush());
+        QCOMPARE(run.failures->texts.size(), 2);
+        run.app->exitProgram();
+        QCOMPARE(run.failures->texts.size(), 2);
+    }
+
+    void unwritableDataDirUsesDefaultPauseSymbolsAndSaysItOnce()
+    {
+        QTemporaryDir tmp;
+        QVERIFY(writeFileBytes(tmp.filePath(QStringLiteral("file")), {}));
+        const QString dataDir = tmp.filePath(QStringLiteral("file/data"));
+        Harness run(dataDir);
+        run.app->startUp();
+        QCOMPARE(run.app->pauseSymbols()->table().userEntries(), defaultPauseSymbols());
+        QCOMPARE(run.failures->texts.size(), 1);
+        QVERIFY(run.failures->texts.first().contains(dataDir + QStringLiteral("/sj.ini")));
+        QVERIFY(run.failures->texts.first().contains(QStringLiteral("默认停顿符号")));
+    }
+
+    void firstStartOnAFullDiskLeavesNoEmptyDataFiles()
+    {
+        SmallTmpfs disk;
+        if (!disk.isMounted())
+            QSKIP(qPrintable(disk.whyNot()));
+        QVERIFY(disk.fill());
+        {
+            Harness run(disk.path());
+            run.app->startUp();
+            QCOMPARE(run.app->pauseSymbols()->table().userEntries(), defaultPauseSymbols());
+            QCOMPARE(run.failures->texts.size(), 1);
+            const QString text = run.failures->texts.first();
+            QVERIFY2(text.contains(qt_error_string(ENOSPC)), qPrintable(text));
+            QVERIFY(text.contains(QStringLiteral("默认停顿符号")));
+            run.app->exitProgram();
+            QCOMPARE(run.failures->texts.size(), 1);
+        }
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("filler")});
+    }
+
+    void pauseSymbolsThatCannotBeSavedAreTold()
+    {
+        QTemporaryDir tmp;
+        writeIni(tmp.path(), QStringLiteral("[ini]\r\n载入菜鸟须知=真\r\n"));
+        Harness run(tmp.path());
+        run.app->startUp();
+        PauseSymbolEditorModel &model = run.app->pauseSymbols()->editorModel();
+
+        // Input the file cannot hold is said on the status line, with no box.
+        model.setRowPause(0, QStringLiteral("+\\"));
+        QVERIFY(run.window()->statusLabel()->text().contains(QStringLiteral("无法保存到 sj.ini")));
+        QCOMPARE(run.failures->texts, QStringList());
+
+        // A failed save is a failure the user must see.
+        const QString sjIni = tmp.filePath(QStringLiteral("sj.ini"));
+        QVERIFY(QFile::remove(sjIni));
+        QVERIFY(QDir().mkdir(sjIni));
+        model.setRowPause(0, QStringLiteral("1"));
+        model.apply();
+        QCOMPARE(run.failures->titles.size(), 1);
+        QVERIFY(run.failures->titles.first().endsWith(QStringLiteral("保存失败")));
+        QVERIFY(run.failures->texts.first().contains(sjIni));
+        QCOMPARE(run.app->pauseSymbols()->table().pauseOf(QStringLiteral("。")), QStringLiteral("1"));
     }
 
     void writableDataDirIsNotTold()
