@@ -2,6 +2,7 @@
 #include "fakes/TestFiles.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,6 +34,7 @@ private slots:
     void cancelBeforeTheWorkHasToldItsEnd_data();
     void cancelBeforeTheWorkHasToldItsEnd();
     void cancelAfterTheEndChangesNothing();
+    void cancelledFileGoesButTheLinkToItStays();
     void failSoonWaitsForTheEventLoop();
 };
 
@@ -90,6 +92,21 @@ void TestSpeechFileJob::cancelAfterTheEndChangesNothing()
     QCOMPARE(job.cancelsRequested, 0);
     QVERIFY(job.succeeded());
     QVERIFY(QFile::exists(path));
+}
+
+void TestSpeechFileJob::cancelledFileGoesButTheLinkToItStays()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("real.wav"));
+    const QString link = dir.filePath(QStringLiteral("link.wav"));
+    QVERIFY(QFile::link(file, link));
+    ManualJob job(link, 1);
+    QVERIFY(writeFileBytes(file, "written through the link"));
+    job.cancel();
+    job.noteFinished(true, QString());
+    QVERIFY(!job.succeeded());
+    QVERIFY(!QFileInfo::exists(file));
+    QVERIFY(QFileInfo(link).isSymLink());
 }
 
 void TestSpeechFileJob::failSoonWaitsForTheEventLoop()
