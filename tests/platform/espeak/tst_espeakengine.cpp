@@ -1,9 +1,11 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/espeak/EspeakSpeech.h"
 
+#include "core/common/AtomicFile.h"
 #include "core/reading/speech/SpeechWaveWriter.h"
 #include "fakes/TestFiles.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
@@ -557,12 +559,21 @@ void TestEspeakEngine::fileJobCanBeCancelled()
     QSignalSpy finished(job.get(), &SpeechFileJob::finished);
     QSignalSpy written(job.get(), &SpeechFileJob::pieceWritten);
     QVERIFY(written.wait(10000));
-    QVERIFY(QFile::exists(job->path()));
+    // Being written beside the path; the path itself comes only with the end.
+    const auto temporaries = [&] {
+        const QStringList names = QDir(rig.dir.path()).entryList(QDir::Files | QDir::Hidden);
+        return std::count_if(names.begin(), names.end(), [](const QString &name) {
+            return AtomicFileWriter::isTemporaryName(name, QStringLiteral("long.wav"));
+        });
+    };
+    QCOMPARE(temporaries(), 1);
+    QVERIFY(!QFile::exists(job->path()));
     job->cancel();
     QVERIFY(finished.wait(10000));
     QCOMPARE(finished.first(), (QList<QVariant>{false, SpeechFileJob::cancelledError()}));
     QVERIFY(written.size() < 200);
     QVERIFY(!QFile::exists(job->path()));
+    QCOMPARE(temporaries(), 0);
     const qsizetype pieces = written.size();
     QTest::qWait(0); // anything still on its way
     QCOMPARE(written.size(), pieces);
