@@ -22,12 +22,16 @@ SettingsLoadResult LoadSettings(const DataPaths &paths, SettingsStore &store, Se
 {
     SettingsLoadResult result;
     result.dataDirWritable = QDir().mkpath(paths.dataDir) && QFileInfo(paths.dataDir).isWritable();
+    bool firstStartUnsaved = false;
     if (!QFileInfo::exists(store.filePath()) && !store.replaceContents(firstStartSettingsBytes())) {
         result.dataDirWritable = false;
         result.writeError = store.lastWriteError();
+        firstStartUnsaved = true;
     }
 
-    const ProfileFile file = store.load();
+    // A first start whose file could not be made (a full disk, a read-only folder) still
+    // runs on the first-start settings rather than on empty ones (black text on black).
+    const ProfileFile file = firstStartUnsaved ? ProfileFile::parse(firstStartSettingsBytes()) : store.load();
     // Byte for byte "ini": a section spelt otherwise does not count as the settings.
     result.sectionFound = file.sectionNames().contains(SettingsStore::Section, Qt::CaseSensitive);
     if (!result.sectionFound)

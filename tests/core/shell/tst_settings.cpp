@@ -156,8 +156,11 @@ private slots:
             Settings settings;
             const SettingsLoadResult result = LoadSettings(paths, store, settings);
             QVERIFY(!result.dataDirWritable);
-            QVERIFY(!result.sectionFound);
-            QCOMPARE(settings.text(setting_keys::SkinName), QString());
+            // Nothing could be saved, but the session runs on the first-start settings.
+            QVERIFY(result.sectionFound);
+            QCOMPARE(settings.text(setting_keys::SkinName), QStringLiteral("新浪"));
+            QVERIFY(settings.flag(setting_keys::MainWindowVisible));
+            QVERIFY(settings.get(keys::EditorBackgroundColour) != settings.get(keys::EditorTextColour));
         }
     }
 
@@ -665,8 +668,9 @@ private slots:
         const SettingsLoadResult result = LoadSettings(paths, store, settings);
         QVERIFY(!result.dataDirWritable);
         QCOMPARE(result.writeError, qt_error_string(ENOSPC));
-        QVERIFY(!result.sectionFound);
         QVERIFY(!QFileInfo::exists(paths.iniFile()));
+        // The session still runs on the first-start settings, held in memory only.
+        QCOMPARE(settings.text(setting_keys::SkinName), QStringLiteral("新浪"));
         QCOMPARE(QDir(paths.dataDir).entryList(QDir::Files | QDir::Hidden),
                  realDisk ? QStringList{QStringLiteral("filler")} : QStringList());
     }
