@@ -2,10 +2,13 @@
 
 #include "core/common/Gb18030PrivateUseTable.h"
 
+#include <QChar>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
+#include <optional>
 
 namespace vellora {
 
@@ -109,80 +112,220 @@ bool isGb18030(const char *name)
     return qstricmp(name, "GB18030") == 0;
 }
 
-bool isUtf8(const char *name)
+// The Unicode forms that meet GB18030 directly; any other set goes through UTF-8.
+enum class UnicodeForm { Utf8, Utf16Le, Utf16Be };
+
+std::optional<UnicodeForm> unicodeFormNamed(const char *name)
 {
-    return qstricmp(name, "UTF-8") == 0;
+    if (qstricmp(name, "UTF-8") == 0)
+        return UnicodeForm::Utf8;
+    if (qstricmp(name, "UTF-16LE") == 0)
+        return UnicodeForm::Utf16Le;
+    if (qstricmp(name, "UTF-16BE") == 0)
+        return UnicodeForm::Utf16Be;
+    return std::nullopt;
+}
+
+const char *nameOf(UnicodeForm form)
+{
+    switch (form) {
+    case UnicodeForm::Utf8:
+        return "UTF-8";
+    case UnicodeForm::Utf16Le:
+        return "UTF-16LE";
+    case UnicodeForm::Utf16Be:
+        return "UTF-16BE";
+    }
+    return "UTF-8";
 }
 
 unsigned char byteAt(QByteArrayView bytes, qsizetype i)
 {
-    return static_cast<unsigned char>(bytes[i]);
+    return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0;
 }
 
-bool isContinuation(unsigned char byte)
-{
-    return (byte & 0xC0) == 0x80;
-}
+// Long input goes to the C library in pieces of about this size, so that a strict
+// conversion of bytes that are wrong early on fails early.
+constexpr qsizetype PieceSize = 64 * 1024;
 
-// The character of a well-formed three- or four-byte UTF-8 sequence at `i`; the lead
-// bytes are those of the table's characters (E9, EE, EF, F0), so shorter forms never matter.
-std::optional<char32_t> utf8CharacterAt(QByteArrayView in, qsizetype i, qsizetype &length)
-{
-    const unsigned char lead = byteAt(in, i);
-    length = lead >= 0xF0 ? 4 : 3;
-    if (i + length > in.size())
-        return std::nullopt;
-    char32_t c = lead & (length == 4 ? 0x07 : 0x0F);
-    for (qsizetype k = 1; k < length; ++k) {
-        const unsigned char next = byteAt(in, i + k);
-        if (!isContinuation(next))
+// Reading and writing characters in a Unicode form, as far as the table needs it.
+class UnicodeText {
+public:
+    explicit UnicodeText(UnicodeForm form) : m_form(form) {}
+
+    qsizetype unitSize() const { return m_form == UnicodeForm::Utf8 ? 1 : 2; }
+
+    // The first character of the table that starts in [from, limit), with its code and
+    // length; `limit` when there is none (most text: checked cheaply).
+    qsizetype findTableCharacter(QByteArrayView in, qsizetype from, qsizetype limit, QByteArrayView &code,
+                                 qsizetype &length) const
+    {
+        const auto found = [&](std::optional<char32_t> c) {
+            const std::optional<QByteArrayView> bytes = c ? Gb18030PrivateUseTable::bytesFor(*c) : std::nullopt;
+            if (bytes)
+                code = *bytes;
+            return bytes.has_value();
+        };
+        if (m_form == UnicodeForm::Utf8) {
+            for (qsizetype i = from; i < limit; ++i) {
+                if (static_cast<unsigned char>(in[i]) >= 0xE9 && found(utf8CandidateAt(in, i, length)))
+                    return i;
+            }
+        } else {
+            for (qsizetype i = from; i < limit; i += 2) {
+                if (found(utf16CandidateAt(in, i, length)))
+                    return i;
+            }
+        }
+        return limit;
+    }
+
+    // Where a piece that should end at `limit` can end: at the start of a character.
+    qsizetype pieceEnd(QByteArrayView in, qsizetype pieceStart, qsizetype limit) const
+    {
+        qsizetype end = limit;
+        if (m_form == UnicodeForm::Utf8) {
+            while (end > pieceStart && (byteAt(in, end) & 0xC0) == 0x80)
+                --end;
+        } else if (QChar::isLowSurrogate(utf16UnitAt(in, end))) {
+            end -= 2;
+        }
+        return end > pieceStart ? end : limit;
+    }
+
+    void append(Output &out, char32_t c) const
+    {
+        if (m_form == UnicodeForm::Utf8)
+            return appendUtf8(out, c);
+        char16_t units[2];
+        const qsizetype count = QChar::requiresSurrogates(c) ? 2 : 1;
+        if (count == 2) {
+            units[0] = QChar::highSurrogate(c);
+            units[1] = QChar::lowSurrogate(c);
+        } else {
+            units[0] = char16_t(c);
+        }
+        for (qsizetype k = 0; k < count; ++k) {
+            const char high = char(units[k] >> 8);
+            const char low = char(units[k] & 0xFF);
+            const char bytes[2] = {m_form == UnicodeForm::Utf16Le ? low : high, m_form == UnicodeForm::Utf16Le ? high : low};
+            out.append(QByteArrayView(bytes, 2));
+        }
+    }
+
+private:
+    std::optional<char32_t> utf16CandidateAt(QByteArrayView in, qsizetype i, qsizetype &length) const
+    {
+        const char16_t unit = utf16UnitAt(in, i);
+        length = 2;
+        if ((unit >= 0x9FB4 && unit <= 0x9FBB) || (unit >= 0xE78D && unit <= 0xE864) || (unit >= 0xFE10 && unit <= 0xFE19))
+            return unit;
+        // The table's supplementary characters are U+20087…U+241FE.
+        if (unit < 0xD840 || unit > 0xD850 || i + 4 > in.size())
             return std::nullopt;
-        c = (c << 6) | (next & 0x3F);
+        const char16_t low = utf16UnitAt(in, i + 2);
+        if (!QChar::isLowSurrogate(low))
+            return std::nullopt;
+        length = 4;
+        return QChar::surrogateToUcs4(unit, low);
     }
-    // An overlong form is not UTF-8: the C library rejects it, as it should.
-    if (length == 4 && c < 0x10000)
-        return std::nullopt;
-    return c;
-}
 
-// Characters of the table only: all of them are U+0800 or above.
-void appendUtf8(Output &out, char32_t c)
-{
-    char bytes[4];
-    qsizetype n = 0;
-    if (c < 0x10000) {
-        bytes[n++] = char(0xE0 | (c >> 12));
-    } else {
-        bytes[n++] = char(0xF0 | (c >> 18));
-        bytes[n++] = char(0x80 | ((c >> 12) & 0x3F));
+    char16_t utf16UnitAt(QByteArrayView in, qsizetype i) const
+    {
+        const char16_t first = byteAt(in, i);
+        const char16_t second = byteAt(in, i + 1);
+        return m_form == UnicodeForm::Utf16Le ? char16_t(first | (second << 8)) : char16_t((first << 8) | second);
     }
-    bytes[n++] = char(0x80 | ((c >> 6) & 0x3F));
-    bytes[n++] = char(0x80 | (c & 0x3F));
-    out.append(QByteArrayView(bytes, n));
-}
 
-// UTF-8 to GB18030: the C library converts everything between the characters of the
+    // Only the first two bytes the table's characters can have are decoded further:
+    // U+9FB4… is E9 BE, U+E78D…U+E864 EE 9E…A1, U+FE10… EF B8, U+20087…U+241FE F0 A0…A4.
+    static bool mayStartTableCharacter(unsigned char lead, unsigned char second)
+    {
+        switch (lead) {
+        case 0xE9:
+            return second == 0xBE;
+        case 0xEE:
+            return second >= 0x9E && second <= 0xA1;
+        case 0xEF:
+            return second == 0xB8;
+        case 0xF0:
+            return second >= 0xA0 && second <= 0xA4;
+        default:
+            return false;
+        }
+    }
+
+    static std::optional<char32_t> utf8CandidateAt(QByteArrayView in, qsizetype i, qsizetype &length)
+    {
+        const unsigned char lead = byteAt(in, i);
+        length = 1;
+        if (lead < 0xE9 || !mayStartTableCharacter(lead, byteAt(in, i + 1)))
+            return std::nullopt;
+        const qsizetype size = lead == 0xF0 ? 4 : 3;
+        if (i + size > in.size())
+            return std::nullopt;
+        char32_t c = lead & (size == 4 ? 0x07 : 0x0F);
+        for (qsizetype k = 1; k < size; ++k) {
+            const unsigned char next = byteAt(in, i + k);
+            if ((next & 0xC0) != 0x80)
+                return std::nullopt;
+            c = (c << 6) | (next & 0x3F);
+        }
+        // An overlong form is not UTF-8: the C library rejects it, as it should.
+        if (size == 4 && c < 0x10000)
+            return std::nullopt;
+        length = size;
+        return c;
+    }
+
+    // The table's characters are all U+0800 or above.
+    static void appendUtf8(Output &out, char32_t c)
+    {
+        char bytes[4];
+        qsizetype n = 0;
+        if (c < 0x10000) {
+            bytes[n++] = char(0xE0 | (c >> 12));
+        } else {
+            bytes[n++] = char(0xF0 | (c >> 18));
+            bytes[n++] = char(0x80 | ((c >> 12) & 0x3F));
+        }
+        bytes[n++] = char(0x80 | ((c >> 6) & 0x3F));
+        bytes[n++] = char(0x80 | (c & 0x3F));
+        out.append(QByteArrayView(bytes, n));
+    }
+
+    UnicodeForm m_form;
+};
+
+// Unicode to GB18030: the C library converts everything between the characters of the
 // private-use table, whose codes come from the table.
-bool utf8ToGb18030(QByteArrayView in, Output &out, const OnError &onError)
+bool unicodeToGb18030(QByteArrayView in, UnicodeForm form, Output &out, const OnError &onError)
 {
-    Iconv iconv("UTF-8", "GB18030");
+    Iconv iconv(nameOf(form), "GB18030");
     if (!iconv.valid())
         return false;
+    const UnicodeText text(form);
+    // Whole units only; a trailing odd byte of UTF-16 goes to the C library, which tells.
+    const qsizetype scanEnd = in.size() - in.size() % text.unitSize();
     qsizetype pieceStart = 0;
-    for (qsizetype i = 0; i < in.size(); ++i) {
-        const unsigned char byte = byteAt(in, i);
-        if (byte != 0xE9 && byte != 0xEE && byte != 0xEF && byte != 0xF0)
-            continue;
+    while (true) {
+        const qsizetype limit = std::min(scanEnd, pieceStart + PieceSize);
+        QByteArrayView code;
         qsizetype length = 0;
-        const std::optional<char32_t> c = utf8CharacterAt(in, i, length);
-        const std::optional<QByteArrayView> code = c ? Gb18030PrivateUseTable::bytesFor(*c) : std::nullopt;
-        if (!code)
+        const qsizetype found = text.findTableCharacter(in, pieceStart, limit, code, length);
+        if (found < limit) {
+            if (!iconv.append(in.sliced(pieceStart, found - pieceStart), out, onError))
+                return false;
+            out.append(code);
+            pieceStart = found + length;
             continue;
-        if (!iconv.append(in.sliced(pieceStart, i - pieceStart), out, onError))
+        }
+        if (limit == scanEnd)
+            break;
+        const qsizetype end = text.pieceEnd(in, pieceStart, limit);
+        if (!iconv.append(in.sliced(pieceStart, end - pieceStart), out, onError))
             return false;
-        out.append(*code);
-        pieceStart = i + length;
-        i = pieceStart - 1;
+        pieceStart = end;
     }
     return iconv.append(in.sliced(pieceStart), out, onError);
 }
@@ -190,41 +333,40 @@ bool utf8ToGb18030(QByteArrayView in, Output &out, const OnError &onError)
 // The length of the well-formed GB18030 multi-byte code at `i` (2 or 4), or 0.
 qsizetype gb18030CodeLengthAt(QByteArrayView in, qsizetype i)
 {
-    const auto at = [&](qsizetype k) { return i + k < in.size() ? byteAt(in, i + k) : static_cast<unsigned char>(0); };
     const auto isDigit = [](unsigned char b) { return b >= 0x30 && b <= 0x39; };
     const auto isLead = [](unsigned char b) { return b >= 0x81 && b <= 0xFE; };
-    if (!isLead(at(0)))
+    if (!isLead(byteAt(in, i)))
         return 0;
-    if (isDigit(at(1)))
-        return isLead(at(2)) && isDigit(at(3)) ? 4 : 0;
-    const unsigned char trail = at(1);
+    if (isDigit(byteAt(in, i + 1)))
+        return isLead(byteAt(in, i + 2)) && isDigit(byteAt(in, i + 3)) ? 4 : 0;
+    const unsigned char trail = byteAt(in, i + 1);
     return (trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFE) ? 2 : 0;
 }
 
-// GB18030 to UTF-8, the same way round.
-bool gb18030ToUtf8(QByteArrayView in, Output &out, const OnError &onError)
+// GB18030 to Unicode, the same way round.
+bool gb18030ToUnicode(QByteArrayView in, UnicodeForm form, Output &out, const OnError &onError)
 {
-    Iconv iconv("GB18030", "UTF-8");
+    Iconv iconv("GB18030", nameOf(form));
     if (!iconv.valid())
         return false;
+    const UnicodeText text(form);
     qsizetype pieceStart = 0;
     qsizetype i = 0;
     while (i < in.size()) {
         const qsizetype length = gb18030CodeLengthAt(in, i);
-        if (length == 0) {
-            ++i;
-            continue;
-        }
-        const std::optional<char32_t> c = Gb18030PrivateUseTable::canLead(byteAt(in, i))
+        const std::optional<char32_t> c = length > 0 && Gb18030PrivateUseTable::canLead(byteAt(in, i))
                                               ? Gb18030PrivateUseTable::codePointFor(in.sliced(i, length))
                                               : std::nullopt;
-        if (c) {
+        if (c || i - pieceStart >= PieceSize) {
             if (!iconv.append(in.sliced(pieceStart, i - pieceStart), out, onError))
                 return false;
-            appendUtf8(out, *c);
+            pieceStart = i;
+        }
+        if (c) {
+            text.append(out, *c);
             pieceStart = i + length;
         }
-        i += length;
+        i += std::max<qsizetype>(length, 1);
     }
     return iconv.append(in.sliced(pieceStart), out, onError);
 }
@@ -250,13 +392,13 @@ bool produce(QByteArray &result, qsizetype expectedSize, Step step)
 
 QByteArray replacementAsUtf8(QByteArrayView replacement, const char *set);
 
-// GB18030 on one side: the other side goes through UTF-8, where the private-use table
-// is applied. The C library's UTF-8 holds every character, so the second step of each
-// direction only fails where the target set lacks a character.
+// GB18030 on one side: UTF-8 and UTF-16 meet it directly, any other set through UTF-8.
+// The C library's UTF-8 holds every character, so the second step of the way through
+// UTF-8 only fails where the target set lacks a character.
 bool toGb18030(QByteArrayView in, const char *from, QByteArray &result, const OnError &onError)
 {
-    if (isUtf8(from))
-        return produce(result, in.size(), [&](Output &out) { return utf8ToGb18030(in, out, onError); });
+    if (const std::optional<UnicodeForm> form = unicodeFormNamed(from))
+        return produce(result, in.size(), [&](Output &out) { return unicodeToGb18030(in, *form, out, onError); });
     const QByteArray utf8Replacement = replacementAsUtf8(onError.replacement, "GB18030");
     QByteArray utf8;
     if (!produce(utf8, in.size(), [&](Output &out) {
@@ -264,18 +406,18 @@ bool toGb18030(QByteArrayView in, const char *from, QByteArray &result, const On
         }))
         return false;
     return produce(result, utf8.size(), [&](Output &out) {
-        return utf8ToGb18030(utf8, out, {onError.policy, onError.replacement, 1});
+        return unicodeToGb18030(utf8, UnicodeForm::Utf8, out, {onError.policy, onError.replacement, 1});
     });
 }
 
 bool fromGb18030(QByteArrayView in, const char *to, QByteArray &result, const OnError &onError)
 {
-    if (isUtf8(to))
-        return produce(result, in.size(), [&](Output &out) { return gb18030ToUtf8(in, out, onError); });
+    if (const std::optional<UnicodeForm> form = unicodeFormNamed(to))
+        return produce(result, in.size(), [&](Output &out) { return gb18030ToUnicode(in, *form, out, onError); });
     const QByteArray utf8Replacement = replacementAsUtf8(onError.replacement, to);
     QByteArray utf8;
     if (!produce(utf8, in.size(), [&](Output &out) {
-            return gb18030ToUtf8(in, out, {onError.policy, utf8Replacement, onError.badUnit});
+            return gb18030ToUnicode(in, UnicodeForm::Utf8, out, {onError.policy, utf8Replacement, onError.badUnit});
         }))
         return false;
     return produce(result, utf8.size(), [&](Output &out) {

@@ -55,6 +55,8 @@ private slots:
     void badInputAroundTableCodes();
     void strictConversionStillFailsOnBadInput_data();
     void strictConversionStillFailsOnBadInput();
+    void longTextsAreConvertedWhole_data();
+    void longTextsAreConvertedWhole();
 };
 
 void Gb18030Test::everyCharacterComesBackAsItself_data()
@@ -176,6 +178,34 @@ void Gb18030Test::strictConversionStillFailsOnBadInput()
     QByteArray out("left over");
     QVERIFY(!CharsetConversion::convert(in, from.constData(), to.constData(), out));
     QVERIFY(out.isEmpty());
+}
+
+void Gb18030Test::longTextsAreConvertedWhole_data()
+{
+    QTest::addColumn<QString>("text");
+    // Long input goes to the C library piece by piece; one short character in front puts
+    // the characters of two or four bytes across the pieces' edges.
+    const QString supplementary = QString::fromUcs4(U"\U00020000");
+    const QString privateUse(QChar(0xE78D));
+    QTest::newRow("surrogate pairs") << QStringLiteral("a") + supplementary.repeated(100000);
+    QTest::newRow("three-byte UTF-8") << QStringLiteral("a") + QStringLiteral("中文，").repeated(100000);
+    QTest::newRow("four-byte GB18030") << QStringLiteral("a") + QString(QChar(0x00E9)).repeated(100000);
+    QTest::newRow("table characters among them")
+        << QStringLiteral("a") + (supplementary + privateUse + QStringLiteral("中") + QString::fromUcs4(U"\U00020087"))
+                                     .repeated(30000);
+}
+
+void Gb18030Test::longTextsAreConvertedWhole()
+{
+    QFETCH(QString, text);
+    for (const char *unicode : {"UTF-8", "UTF-16LE"}) {
+        const QByteArray in = qstrcmp(unicode, "UTF-8") == 0 ? text.toUtf8() : utf16Le(text);
+        QByteArray gb18030;
+        QVERIFY2(CharsetConversion::convert(in, unicode, "GB18030", gb18030), unicode);
+        QByteArray back;
+        QVERIFY2(CharsetConversion::convert(gb18030, "GB18030", unicode, back), unicode);
+        QVERIFY2(back == in, unicode);
+    }
 }
 
 QTEST_APPLESS_MAIN(Gb18030Test)
