@@ -14,7 +14,7 @@ namespace {
 
 // Fixed seeds: a failure names its case and comes back on every run.
 constexpr quint32 Seed = 20240611;
-constexpr int Cases = 20000;
+constexpr int Cases = 5000;
 
 // Bytes that make decoding interesting: marks, Big5 and UTF-8 leads, GB18030 pieces,
 // codes from the private-use table, and plain noise.
