@@ -5,7 +5,10 @@
 
 namespace vellora {
 
-// Character-set conversion between named sets through the C library's iconv.
+// Character-set conversion between named sets through the C library's iconv. GB18030
+// converts every Unicode character both ways and back to itself: the C library lacks
+// codes for 24 characters GBK had put in private use, which come from
+// Gb18030PrivateUseTable instead (see there).
 class CharsetConversion {
 public:
     // Converts the whole input. Returns false (and leaves `out` empty) when the input

@@ -124,11 +124,11 @@ void DocumentController::openDocument()
 
 void DocumentController::openPath(const QString &path)
 {
-    // Read before anything is cleared: a folder or a file without read permission must
-    // not replace the shown document with an empty one.
-    std::optional<QByteArray> bytes = DocumentFile::tryRead(path);
-    if (!bytes) {
-        reportUnreadable(path);
+    // Read before anything is cleared: a folder, a device or a file without read
+    // permission must not replace the shown document with an empty one.
+    DocumentFile::ReadResult read = DocumentFile::readDocument(path);
+    if (read.failure) {
+        reportUnreadable(path, *read.failure);
         return;
     }
     clear();
@@ -136,14 +136,24 @@ void DocumentController::openPath(const QString &path)
     rememberFolderOf(path);
     m_list->selectEntryFor(path);
     m_list->readSelectedRecord(m_document);
-    showDecoded(std::move(*bytes));
+    showDecoded(std::move(read.bytes));
     emit progressSettled();
 }
 
-void DocumentController::reportUnreadable(const QString &path)
+void DocumentController::reportUnreadable(const QString &path, DocumentFile::ReadFailure failure)
 {
-    const QString why = QFileInfo(path).isDir() ? QStringLiteral("这是一个文件夹，不是文本文件。")
-                                                : QStringLiteral("没有读取权限，或读取时出错。");
+    QString why;
+    switch (failure) {
+    case DocumentFile::ReadFailure::Folder:
+        why = QStringLiteral("这是一个文件夹，不是文本文件。");
+        break;
+    case DocumentFile::ReadFailure::NotRegularFile:
+        why = QStringLiteral("这是一个设备、管道或套接字，不是普通文件。");
+        break;
+    case DocumentFile::ReadFailure::Unreadable:
+        why = QStringLiteral("没有读取权限，或读取时出错。");
+        break;
+    }
     m_failures->showFailure(programTitle() + QStringLiteral(" 打开失败"),
                             QStringLiteral("无法打开：") + path + QStringLiteral("\n") + why);
 }
@@ -189,10 +199,10 @@ void DocumentController::afterSplitOff()
 
 void DocumentController::loadDocument()
 {
-    std::optional<QByteArray> bytes = DocumentFile::tryRead(m_document.path);
-    if (!bytes)
-        reportUnreadable(m_document.path);
-    showDecoded(std::move(bytes).value_or(QByteArray()));
+    DocumentFile::ReadResult read = DocumentFile::readDocument(m_document.path);
+    if (read.failure)
+        reportUnreadable(m_document.path, *read.failure);
+    showDecoded(std::move(read.bytes));
 }
 
 void DocumentController::showDecoded(QByteArray fileBytes)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/documents/CurrentDocument.h"
+#include "core/documents/DocumentFile.h"
 #include "core/documents/DocumentPorts.h"
 #include "core/documents/DocumentView.h"
 #include "core/documents/PageView.h"
@@ -66,7 +67,7 @@ signals:
 private:
     void clear();
     void showDecoded(QByteArray fileBytes);
-    void reportUnreadable(const QString &path);
+    void reportUnreadable(const QString &path, DocumentFile::ReadFailure failure);
     void mergeEditedPage();
     bool saveTo(QString target);
     bool writeDocument(const QString &target, QByteArrayView text);

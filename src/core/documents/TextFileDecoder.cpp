@@ -1,6 +1,7 @@
 #include "core/documents/TextFileDecoder.h"
 
 #include "core/common/CharsetConversion.h"
+#include "core/documents/Utf8Plausibility.h"
 
 #include <algorithm>
 
@@ -36,7 +37,14 @@ DecodedTextFile fromUtf16(const QByteArray &bytes, const char *byteOrder, TextEn
             found};
 }
 
-// Untagged: UTF-8 when the bytes are valid UTF-8, otherwise they stay as they are.
+bool isGb18030(QByteArrayView bytes)
+{
+    QByteArray unused;
+    return CharsetConversion::convert(bytes, "GB18030", "UTF-8", unused);
+}
+
+// UTF-8 when the bytes are valid UTF-8 and do not read better as GB18030; otherwise
+// they stay as they are.
 DecodedTextFile fromUntagged(QByteArray bytes)
 {
     const bool marked = bytes.startsWith("\xEF\xBB\xBF");
@@ -49,9 +57,15 @@ DecodedTextFile fromUntagged(QByteArray bytes)
         return {std::move(bytes), TextEncoding::Utf8WithMark};
     }
     QByteArray out;
-    if (CharsetConversion::convert(body, "UTF-8", "GB18030", out) && !out.isEmpty())
-        return {std::move(out), marked ? TextEncoding::Utf8WithMark : TextEncoding::Utf8};
-    return {std::move(bytes), TextEncoding::Gb18030};
+    if (!CharsetConversion::convert(body, "UTF-8", "GB18030", out) || out.isEmpty())
+        return {std::move(bytes), TextEncoding::Gb18030};
+    if (marked)
+        return {std::move(out), TextEncoding::Utf8WithMark};
+    // Valid both ways (short GB18030 texts often are): the UTF-8 reading has to look
+    // like text. The cheap test comes first: most UTF-8 Chinese is not GB18030.
+    if (isGb18030(body) && !Utf8Plausibility::isPlausible(QString::fromUtf8(body)))
+        return {std::move(bytes), TextEncoding::Gb18030};
+    return {std::move(out), TextEncoding::Utf8};
 }
 
 } // namespace
@@ -65,8 +79,6 @@ DecodedTextFile DecodeTextFileAndEncoding(QByteArray bytes)
     // Big5 holds no simplified characters: the document stays GB18030 from here on.
     if (startsWith(bytes, 0xA1, 0x6D))
         return convertOrKeep(std::move(bytes), "BIG5", TextEncoding::Gb18030);
-    if (startsWith(bytes, 0xE6, 0x9C) || startsWith(bytes, 0xE6, 0xB0) || startsWith(bytes, 0xE3, 0x80))
-        return convertOrKeep(std::move(bytes), "UTF-8", TextEncoding::Utf8);
     return fromUntagged(std::move(bytes));
 }
 
