@@ -72,8 +72,16 @@ private:
     void stopPacer();
     bool anySourceHasSound();
 
+    using SourceList = std::vector<std::shared_ptr<AudioSource>>;
+    // Gives render a new list and frees the old one once no render can still use it.
+    void publishLocked(std::unique_ptr<SourceList> sources);
+
+    // The controlling side changes the list under the lock; render, on the audio
+    // thread, takes no lock: it reads the list published last.
     std::mutex m_sourcesMutex;
-    std::vector<std::shared_ptr<AudioSource>> m_sources;
+    std::unique_ptr<SourceList> m_sources;
+    std::atomic<const SourceList *> m_playing;
+    std::atomic<int> m_rendering{0};
     unsigned m_device = 0;
     bool m_started = false;
     bool m_sdlInitialised = false;
