@@ -8,7 +8,8 @@
 //                             the voice's own end pause
 //   reading_timing gaps       six sentences with the default pauses (0), against
 //                             espeak-ng reading them in one go
-//   reading_timing dropouts   about 60 s of reading: sound lost inside sentences,
+//   reading_timing dropouts   about 60 s of reading: holes inside sentences (silences
+//                             heard that the synthesized sentence does not have),
 //                             against espeak-ng's own playback of the same text
 //
 // Run through bench/reading_timing.sh, which also runs each with the other core busy.
@@ -35,6 +36,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 using namespace vellora;
@@ -97,15 +99,86 @@ Samples trimmed(const Samples &s)
     return Samples(first, last);
 }
 
-// Samples that sound: everything but silent runs of 3 ms and more, between the
-// first and the last sound.
-qint64 soundingSamples(const Samples &s)
+// The sentences of a reading: its sound cut at silences of 300 ms and more (the
+// voice's sentence pause is 340 ms, a comma's at most 190 ms), each trimmed.
+std::vector<Samples> sentencesOf(const Samples &s)
 {
     const Samples t = trimmed(s);
-    qint64 silent = 0;
-    for (const Run &run : silentRuns(t, ShortestHole))
-        silent += run.length;
-    return qint64(t.size()) - silent;
+    std::vector<Samples> sentences;
+    qint64 from = 0;
+    for (const Run &run : silentRuns(t, Rate * 300 / 1000)) {
+        sentences.emplace_back(t.begin() + from, t.begin() + run.start);
+        from = run.start + run.length;
+    }
+    sentences.emplace_back(t.begin() + from, t.end());
+    return sentences;
+}
+
+// Sound lost inside a sentence as heard, against the same sentence as
+// synthesized: silent runs heard that the synthesis does not have, and silences
+// heard longer than synthesized. espeak-ng does not render a text twice quite
+// alike (a comma's pause may be 150 or 190 ms), so the silences are lined up
+// by their order, not by their place: the least loss over every way of pairing
+// heard silences with synthesized ones, a silence paired only with one of about
+// its length.
+struct Holes {
+    int count = 0;
+    qint64 lost = 0;
+};
+Holes holesIn(const Samples &heard, const Samples &synthesized)
+{
+    static constexpr qint64 Slack = Rate * 5 / 1000; // the sound server's resampler blurs edges
+    const std::vector<Run> a = silentRuns(heard, ShortestHole);
+    const std::vector<Run> b = silentRuns(synthesized, ShortestHole);
+    const auto pairs = [](const Run &x, const Run &y) {
+        return std::abs(x.length - y.length) <= std::max<qint64>(Slack, y.length * 3 / 10);
+    };
+    struct Cell {
+        qint64 lost = 0;
+        int count = 0;
+    };
+    // best[i][j]: the least loss lining up the first i heard with the first j synthesized.
+    std::vector<std::vector<Cell>> best(a.size() + 1, std::vector<Cell>(b.size() + 1));
+    for (size_t i = 0; i <= a.size(); ++i) {
+        for (size_t j = 0; j <= b.size(); ++j) {
+            if (i == 0 && j == 0)
+                continue;
+            Cell cell{std::numeric_limits<qint64>::max(), 0};
+            const auto consider = [&cell](Cell c) {
+                if (c.lost < cell.lost)
+                    cell = c;
+            };
+            if (i > 0) // a hole: heard silence where the sound should be
+                consider({best[i - 1][j].lost + a[i - 1].length, best[i - 1][j].count + 1});
+            if (j > 0) // a short silence the resampler filled in
+                consider(best[i][j - 1]);
+            if (i > 0 && j > 0 && pairs(a[i - 1], b[j - 1])) {
+                // A pause (100 ms and more) comes out a little longer or shorter
+                // from one rendering to the next; a short silence does not.
+                const bool pause = b[j - 1].length >= Rate / 10;
+                const qint64 longer = pause ? 0 : std::max<qint64>(0, a[i - 1].length - b[j - 1].length - 2 * Slack);
+                consider({best[i - 1][j - 1].lost + longer, best[i - 1][j - 1].count + (longer > 0 ? 1 : 0)});
+            }
+            best[i][j] = cell;
+        }
+    }
+    return {best[a.size()][b.size()].count, best[a.size()][b.size()].lost};
+}
+
+// Holes over a whole reading: each heard sentence against its synthesis.
+QString holesReport(const Samples &heard, const std::vector<Samples> &synthesized)
+{
+    const std::vector<Samples> sentences = sentencesOf(heard);
+    if (sentences.size() != synthesized.size())
+        return QStringLiteral("cannot compare: %1 sentences heard, %2 synthesized (a hole of 300 ms or more?)")
+            .arg(sentences.size()).arg(synthesized.size());
+    Holes total;
+    for (size_t i = 0; i < sentences.size(); ++i) {
+        const Holes h = holesIn(sentences[i], trimmed(synthesized[i]));
+        total.count += h.count;
+        total.lost += h.lost;
+    }
+    return QStringLiteral("%1 ms in %2 holes").arg(ms(total.lost), 0, 'f', 1).arg(total.count);
 }
 
 // Pauses between sentences: silent runs of 150 ms and more inside the sound.
@@ -327,14 +400,17 @@ int measureDropouts()
     // About 60 s: the three sentences (7 s each), three times.
     constexpr int Rounds = 3;
     const QString text = DropoutSentences.join(QString()).repeated(Rounds);
-    qint64 expected = 0;
-    qint64 heard = 0;
+    std::vector<Samples> synthesized;
+    Samples heard;
     {
         ReadingPath path(0.0);
         if (!path.hasSound())
             return print(QStringLiteral("no sound device: ") + path.deviceError()), 1;
+        std::vector<Samples> waves;
         for (const QString &sentence : DropoutSentences)
-            expected += Rounds * soundingSamples(path.wave(sentence));
+            waves.push_back(path.wave(sentence));
+        for (int round = 0; round < Rounds; ++round)
+            synthesized.insert(synthesized.end(), waves.begin(), waves.end());
         SinkRecorder recorder;
         if (!recorder.start())
             return print(QStringLiteral("parec cannot record the null sink")), 1;
@@ -342,13 +418,12 @@ int measureDropouts()
         clock.start();
         path.read(text);
         print(QStringLiteral("read for %1 s").arg(clock.elapsed() / 1000.0, 0, 'f', 1));
-        heard = soundingSamples(recorder.stop());
+        heard = recorder.stop();
     }
-    const qint64 espeakExpected = soundingSamples(espeakWave(text));
-    const qint64 espeakHeard = soundingSamples(espeakPlays(text));
-    print(QStringLiteral("sound lost inside sentences: ours %1 ms (of %2 s), espeak-ng %3 ms (of %4 s)")
-              .arg(ms(expected - heard), 0, 'f', 1).arg(ms(expected) / 1000.0, 0, 'f', 1)
-              .arg(ms(espeakExpected - espeakHeard), 0, 'f', 1).arg(ms(espeakExpected) / 1000.0, 0, 'f', 1));
+    print(QStringLiteral("sound lost inside sentences, ours: ") + holesReport(heard, synthesized));
+    const std::vector<Samples> espeakSynthesized = sentencesOf(espeakWave(text));
+    print(QStringLiteral("sound lost inside sentences, espeak-ng's own playback: ")
+          + holesReport(espeakPlays(text), espeakSynthesized));
     return 0;
 }
 

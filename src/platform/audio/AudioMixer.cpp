@@ -9,8 +9,6 @@
 namespace vellora {
 
 namespace {
-// Small device buffer: stopping speech must be heard within a few tens of ms.
-constexpr int DeviceFrames = 512;
 constexpr int PacerFrames = AudioSource::SampleRate / 100; // 10 ms
 // Without a device, looking for one again before every sentence would make each
 // sentence wait for the probe.

@@ -26,6 +26,11 @@ namespace vellora {
 class AudioMixer : public QObject {
     Q_OBJECT
 public:
+    // Frames of one device buffer: 23 ms. Stopping speech must be heard within a few
+    // tens of ms, and with half of it (512) a busy machine made the sound server run
+    // dry again and again: holes in the speech.
+    static constexpr int DeviceFrames = 1024;
+
     // closeAfterIdle: how long an idle device stays open for the next sentence.
     explicit AudioMixer(std::chrono::milliseconds closeAfterIdle = std::chrono::seconds(2));
     ~AudioMixer() override;

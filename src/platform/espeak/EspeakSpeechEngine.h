@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/reading/speech/SpeechEngine.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/espeak/EspeakUtterance.h"
 
 #include <memory>
@@ -9,7 +10,6 @@ class QSocketNotifier;
 
 namespace vellora {
 
-class AudioMixer;
 class EspeakSynthesizer;
 class SpeechStream;
 
@@ -25,11 +25,12 @@ class SpeechStream;
 // as long after that end was heard as speak() came after the end was delivered:
 // the time the owning thread took to get round to the event is not heard. Each
 // utterance starts StartLeadNs after that, on the exact sample: long enough for
-// the device's next buffer (512 frames, 11.6 ms) and a first lead of synthesis.
+// the device's next buffer and a first lead of synthesis.
 class EspeakSpeechEngine final : public SpeechEngine {
     Q_OBJECT
 public:
-    static constexpr qint64 StartLeadNs = 15'000'000;
+    static constexpr qint64 StartLeadNs =
+        qint64(AudioMixer::DeviceFrames) * 1'000'000'000 / AudioSource::SampleRate + 4'000'000;
     static constexpr qint64 MaxSoundAheadNs = 20'000'000;
 
     EspeakSpeechEngine(EspeakSynthesizer &synthesizer, AudioMixer &mixer, QObject *parent = nullptr);
