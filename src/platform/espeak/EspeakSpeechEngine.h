@@ -21,7 +21,8 @@ class SpeechStream;
 // so after stop() nothing more arrives for it. Word events come for plain text.
 // Every call is made on the owning thread.
 //
-// What is spoken in answer to an end (the next sentence, after its pause) starts
+// What is spoken in answer to an end (the next sentence, after its pause: the
+// first speak() after an end is delivered) starts
 // as long after that end was heard as speak() came after the end was delivered:
 // the time the owning thread took to get round to the event is not heard. Each
 // utterance starts StartLeadNs after that, on the exact sample: long enough for
@@ -71,6 +72,8 @@ private:
     SpeechSettings m_settings;
     // How late the last end event was delivered after its sound ended.
     qint64 m_soundLagNs = 0;
+    // An end was delivered and nothing spoken or stopped since.
+    bool m_answersEnd = false;
 };
 
 } // namespace vellora
