@@ -9,8 +9,6 @@
 namespace vellora {
 
 namespace {
-// Small device buffer: stopping speech must be heard within a few tens of ms.
-constexpr int DeviceFrames = 512;
 constexpr int PacerFrames = AudioSource::SampleRate / 100; // 10 ms
 // Without a device, looking for one again before every sentence would make each
 // sentence wait for the probe.
@@ -37,6 +35,7 @@ void silenceAlsa()
 } // namespace
 
 AudioMixer::AudioMixer(std::chrono::milliseconds closeAfterIdle)
+    : m_sources(std::make_unique<SourceList>()), m_playing(m_sources.get())
 {
     m_closeWhenIdle.setSingleShot(true);
     m_closeWhenIdle.setInterval(closeAfterIdle);
@@ -162,7 +161,7 @@ bool AudioMixer::hasLostDevice() const
 bool AudioMixer::anySourceHasSound()
 {
     std::lock_guard lock(m_sourcesMutex);
-    return std::any_of(m_sources.begin(), m_sources.end(), [](const auto &s) { return s->hasSound(); });
+    return std::any_of(m_sources->begin(), m_sources->end(), [](const auto &s) { return s->hasSound(); });
 }
 
 void AudioMixer::startPacer()
@@ -188,27 +187,41 @@ void AudioMixer::stopPacer()
         m_pacer.join();
 }
 
+void AudioMixer::publishLocked(std::unique_ptr<SourceList> sources)
+{
+    m_playing.store(sources.get());
+    // A render that began before the store may still be reading the old list; one
+    // that begins after it reads the new one. Renders are short and rare enough
+    // (one per device buffer) that waiting for none to run is brief.
+    while (m_rendering.load() != 0)
+        std::this_thread::yield();
+    m_sources.swap(sources); // the old list (and a removed source) goes here, not on the audio thread
+}
+
 void AudioMixer::addSource(std::shared_ptr<AudioSource> source)
 {
     std::lock_guard lock(m_sourcesMutex);
-    m_sources.push_back(std::move(source));
+    auto sources = std::make_unique<SourceList>(*m_sources);
+    sources->push_back(std::move(source));
+    publishLocked(std::move(sources));
 }
 
 void AudioMixer::removeSource(const AudioSource *source)
 {
     std::lock_guard lock(m_sourcesMutex);
-    std::erase_if(m_sources, [source](const auto &s) { return s.get() == source; });
+    auto sources = std::make_unique<SourceList>(*m_sources);
+    std::erase_if(*sources, [source](const auto &s) { return s.get() == source; });
+    publishLocked(std::move(sources));
 }
 
 void AudioMixer::render(float *out, int frames)
 {
     const int count = frames * AudioSource::Channels;
     std::fill(out, out + count, 0.0f);
-    {
-        std::lock_guard lock(m_sourcesMutex);
-        for (const auto &source : m_sources)
-            source->mixInto(out, frames);
-    }
+    m_rendering.fetch_add(1);
+    for (const auto &source : *m_playing.load())
+        source->mixInto(out, frames);
+    m_rendering.fetch_sub(1);
     for (int i = 0; i < count; ++i)
         out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }

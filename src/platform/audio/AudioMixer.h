@@ -26,6 +26,11 @@ namespace vellora {
 class AudioMixer : public QObject {
     Q_OBJECT
 public:
+    // Frames of one device buffer: 23 ms. Stopping speech must be heard within a few
+    // tens of ms, and with half of it (512) a busy machine made the sound server run
+    // dry again and again: holes in the speech.
+    static constexpr int DeviceFrames = 1024;
+
     // closeAfterIdle: how long an idle device stays open for the next sentence.
     explicit AudioMixer(std::chrono::milliseconds closeAfterIdle = std::chrono::seconds(2));
     ~AudioMixer() override;
@@ -72,8 +77,16 @@ private:
     void stopPacer();
     bool anySourceHasSound();
 
+    using SourceList = std::vector<std::shared_ptr<AudioSource>>;
+    // Gives render a new list and frees the old one once no render can still use it.
+    void publishLocked(std::unique_ptr<SourceList> sources);
+
+    // The controlling side changes the list under the lock; render, on the audio
+    // thread, takes no lock: it reads the list published last.
     std::mutex m_sourcesMutex;
-    std::vector<std::shared_ptr<AudioSource>> m_sources;
+    std::unique_ptr<SourceList> m_sources;
+    std::atomic<const SourceList *> m_playing;
+    std::atomic<int> m_rendering{0};
     unsigned m_device = 0;
     bool m_started = false;
     bool m_sdlInitialised = false;

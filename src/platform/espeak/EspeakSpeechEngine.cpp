@@ -17,6 +17,7 @@ class StreamSink final : public SampleSink {
 public:
     StreamSink(SpeechStream &stream, quint64 segment) : m_stream(stream), m_segment(segment) {}
     bool accept(const qint16 *samples, int count) override { return m_stream.append(m_segment, samples, count); }
+    bool silence(qint64 count) override { return m_stream.appendSilence(m_segment, count); }
     void word(int textPosition, int length, qint64 sample) override
     {
         m_stream.addWord(m_segment, textPosition, length, sample);
@@ -93,7 +94,12 @@ UtteranceId EspeakSpeechEngine::speak(const QString &text)
 {
     if (!m_ready)
         return NoUtterance;
-    const quint64 segment = m_stream->openSegment();
+    // Spoken in answer to an end: timed on the sound's clock, as long after the end
+    // the user heard as this call came after that end reached us, plus the lead the
+    // device needs. Anything else plays as soon as it can.
+    const qint64 startAt = m_answersEnd ? SpeechStream::nowNs() - m_soundLagNs + StartLeadNs : 0;
+    m_answersEnd = false;
+    const quint64 segment = m_stream->openSegment(startAt);
     QList<SpeechPiece> pieces = buildSpeechPieces(text, looksLikeSpeechMarkup(text), m_settings, m_synthesizer.catalog());
     EspeakSynthesizer *synthesizer = &m_synthesizer;
     m_synthesizer.post([synthesizer, stream = m_stream, segment, pieces = std::move(pieces)] {
@@ -123,6 +129,7 @@ bool EspeakSpeechEngine::stop()
     if (!m_ready)
         return false;
     m_stream->flush(); // the synthesis of flushed speech cancels itself at its next block
+    m_answersEnd = false;
     m_mixer.restWhenIdle();
     return true;
 }
@@ -180,6 +187,10 @@ void EspeakSpeechEngine::deliverEvents()
             emit wordReached(event.segment, event.textPosition, event.length, event.sample);
             break;
         case SpeechStreamEvent::Finished:
+            // A sound still ahead by more than a device buffer is a test pulling large
+            // buffers by hand, not a real device: no longer wait than for one.
+            m_soundLagNs = std::max(SpeechStream::nowNs() - event.timeNs, -MaxSoundAheadNs);
+            m_answersEnd = true;
             emit utteranceFinished(event.segment);
             break;
         }

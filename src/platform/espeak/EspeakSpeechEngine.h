@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/reading/speech/SpeechEngine.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/espeak/EspeakUtterance.h"
 
 #include <memory>
@@ -9,7 +10,6 @@ class QSocketNotifier;
 
 namespace vellora {
 
-class AudioMixer;
 class EspeakSynthesizer;
 class SpeechStream;
 
@@ -20,9 +20,20 @@ class SpeechStream;
 // thread that owns this object; the stream drops every event of flushed speech,
 // so after stop() nothing more arrives for it. Word events come for plain text.
 // Every call is made on the owning thread.
+//
+// What is spoken in answer to an end (the next sentence, after its pause: the
+// first speak() after an end is delivered) starts
+// as long after that end was heard as speak() came after the end was delivered:
+// the time the owning thread took to get round to the event is not heard. Each
+// utterance starts StartLeadNs after that, on the exact sample: long enough for
+// the device's next buffer and a first lead of synthesis.
 class EspeakSpeechEngine final : public SpeechEngine {
     Q_OBJECT
 public:
+    static constexpr qint64 StartLeadNs =
+        qint64(AudioMixer::DeviceFrames) * 1'000'000'000 / AudioSource::SampleRate + 4'000'000;
+    static constexpr qint64 MaxSoundAheadNs = 20'000'000;
+
     EspeakSpeechEngine(EspeakSynthesizer &synthesizer, AudioMixer &mixer, QObject *parent = nullptr);
     ~EspeakSpeechEngine() override;
 
@@ -59,6 +70,10 @@ private:
 
     bool m_ready = false;
     SpeechSettings m_settings;
+    // How late the last end event was delivered after its sound ended.
+    qint64 m_soundLagNs = 0;
+    // An end was delivered and nothing spoken or stopped since.
+    bool m_answersEnd = false;
 };
 
 } // namespace vellora

@@ -115,6 +115,11 @@ public:
         m_count += count;
         return m_sink.accept(samples, count);
     }
+    bool silence(qint64 count) override
+    {
+        m_count += count;
+        return m_sink.silence(count);
+    }
     void word(int textPosition, int length, qint64 sample) override { m_sink.word(textPosition, length, sample); }
     qint64 count() const { return m_count; }
 
@@ -124,6 +129,18 @@ private:
 };
 
 } // namespace
+
+bool SampleSink::silence(qint64 count)
+{
+    static const std::vector<qint16> zeros(SilenceBlock, 0);
+    for (qint64 remaining = count; remaining > 0;) {
+        const int block = int(std::min<qint64>(remaining, SilenceBlock));
+        if (!accept(zeros.data(), block))
+            return false;
+        remaining -= block;
+    }
+    return true;
+}
 
 EspeakSynthesizer::EspeakSynthesizer()
 {
@@ -209,15 +226,8 @@ bool EspeakSynthesizer::renderPiece(const SpeechPiece &piece, SampleSink &sink, 
         return false;
     if (piece.text.isEmpty()) {
         // 22.05 samples per millisecond, exactly
-        qint64 remaining = qint64(piece.silenceMs) * SpeechSampleRate / 1000;
-        const std::vector<qint16> zeros(SilenceBlock, 0);
-        while (remaining > 0) {
-            const int count = int(std::min<qint64>(remaining, SilenceBlock));
-            if (!sink.accept(zeros.data(), count))
-                return false;
-            remaining -= count;
-        }
-        return true;
+        const qint64 count = qint64(piece.silenceMs) * SpeechSampleRate / 1000;
+        return count <= 0 || sink.silence(count);
     }
     if (espeak_SetVoiceByName(piece.voice.constData()) != EE_OK)
         return true;
@@ -226,8 +236,11 @@ bool EspeakSynthesizer::renderPiece(const SpeechPiece &piece, SampleSink &sink, 
     espeak_SetParameter(espeakWORDGAP, speed.wordGap, 0);
     RenderContext context{&sink, &piece, firstSample, std::clamp(piece.volume, 0, 100), CodePointMap(piece.text), false, {}};
     const QByteArray utf8 = piece.text.toUtf8();
-    const espeak_ERROR error = espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0,
-                                            espeakCHARS_UTF8, nullptr, &context);
+    // Without espeakENDPAUSE the voice drops the pause that closes its sentence,
+    // and sentences run together.
+    const unsigned flags = espeakCHARS_UTF8 | (piece.endPause ? espeakENDPAUSE : 0);
+    const espeak_ERROR error = espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0, flags,
+                                            nullptr, &context);
     return !context.cancelled && error == EE_OK;
 }
 

@@ -17,6 +17,8 @@ class SampleSink {
 public:
     virtual ~SampleSink() = default;
     virtual bool accept(const qint16 *samples, int count) = 0;
+    // count samples of silence; by default written out as zeros.
+    virtual bool silence(qint64 count);
     // A word of the spoken text (QString positions) whose sound starts at sample,
     // counted from the first sample of the render. Told before its samples.
     virtual void word(int /*textPosition*/, int /*length*/, qint64 /*sample*/) {}

@@ -10,6 +10,35 @@ namespace vellora {
 namespace {
 constexpr int NormalWordsPerMinute = 175;
 constexpr int SlowestWordsPerMinute = 80;
+
+// The words end with a sentence mark (closing quotes and blanks after it aside).
+bool closesSentence(const QString &words)
+{
+    static const QString marks = QStringLiteral("。！？!?.…");
+    static const QString closers = QStringLiteral("\"')”’」』）");
+    for (qsizetype i = words.size() - 1; i >= 0; --i) {
+        const QChar c = words.at(i);
+        if (!c.isSpace() && !closers.contains(c))
+            return marks.contains(c);
+    }
+    return false;
+}
+
+// The voice's sentence pause goes where a sentence ends, and always after the last
+// words: the text is at least one sentence.
+QList<SpeechPiece> withSentenceEnds(QList<SpeechPiece> pieces)
+{
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        SpeechPiece &piece = pieces[i];
+        piece.endPause = !piece.text.isEmpty() && closesSentence(piece.text);
+        if (!piece.text.isEmpty())
+            last = i;
+    }
+    if (last >= 0)
+        pieces[last].endPause = true;
+    return pieces;
+}
 } // namespace
 
 EspeakSpeed espeakSpeedFor(int sapiRate)
@@ -48,7 +77,7 @@ QList<SpeechPiece> buildSpeechPieces(const QString &text, bool isMarkup, const S
 
     if (!isMarkup) {
         addText(text, 0);
-        return pieces;
+        return withSentenceEnds(std::move(pieces));
     }
     for (const SpeechMarkupItem &item : parseSpeechMarkup(text)) {
         switch (item.kind) {
@@ -72,7 +101,7 @@ QList<SpeechPiece> buildSpeechPieces(const QString &text, bool isMarkup, const S
             break;
         }
     }
-    return pieces;
+    return withSentenceEnds(std::move(pieces));
 }
 
 } // namespace vellora

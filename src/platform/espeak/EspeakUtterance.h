@@ -29,6 +29,7 @@ struct SpeechPiece {
     int volume = 100;       // 0..100, applied to the samples
     int silenceMs = 0;
     int textOffset = -1;    // where text starts in the text that was spoken; -1 when unknown (markup)
+    bool endPause = true;   // ends with the voice's own sentence pause
 };
 
 // What an engine hands over at speak time: the voice, rate and volume in force.
@@ -41,7 +42,10 @@ struct SpeechSettings {
 // Breaks text (plain, or markup when isMarkup) into pieces: markup changes the
 // voice (by description, unknown names are ignored), volume and rate and adds
 // silences; a Chinese voice gives its Latin runs to its English partner. Pieces of
-// plain text know where they stand in it, so their words can be placed.
+// plain text know where they stand in it, so their words can be placed. A piece
+// ends with the voice's sentence pause only where a sentence ends: at the end of
+// the text, or where its words close with a sentence mark; the runs of a mixed
+// sentence and the pieces that markup splits it into follow each other without one.
 QList<SpeechPiece> buildSpeechPieces(const QString &text, bool isMarkup, const SpeechSettings &settings,
                                      const EspeakVoiceCatalog &catalog);
 

@@ -6,26 +6,33 @@
 #include <QStringList>
 #include <QTemporaryFile>
 #include <QTest>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <memory>
 #include <new>
 #include <poll.h>
+#include <pthread.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
 // Every allocation and release of this test program goes through here, so the
-// test can tell whether the audio callback path did any.
+// test can tell whether the audio callback path did any, and how much memory
+// the feeding side took.
 namespace {
 thread_local bool onAudioPath = false;
 std::atomic<int> heapCallsOnAudioPath{0};
+thread_local std::size_t bytesAllocated = 0;
+std::atomic<int> locksOnAudioPath{0};
 
 void *allocate(std::size_t size)
 {
     if (onAudioPath)
         ++heapCallsOnAudioPath;
+    bytesAllocated += size;
     if (void *memory = std::malloc(size ? size : 1))
         return memory;
     throw std::bad_alloc();
@@ -38,6 +45,24 @@ void release(void *memory) noexcept
     std::free(memory);
 }
 } // namespace
+
+// Every mutex lock of this program too (std::mutex locks through it), so the test
+// can tell whether the audio callback path could wait for another thread.
+extern "C" int pthread_mutex_lock(pthread_mutex_t *mutex)
+{
+    using Lock = int (*)(pthread_mutex_t *);
+    // Looked up at the first lock, which may come before this file's static data is
+    // set up; every thread finds the same function.
+    static std::atomic<Lock> real{nullptr};
+    Lock lock = real.load(std::memory_order_relaxed);
+    if (!lock) {
+        lock = reinterpret_cast<Lock>(dlsym(RTLD_NEXT, "pthread_mutex_lock"));
+        real.store(lock, std::memory_order_relaxed);
+    }
+    if (onAudioPath)
+        ++locksOnAudioPath;
+    return lock(mutex);
+}
 
 void *operator new(std::size_t size) { return allocate(size); }
 void *operator new[](std::size_t size) { return allocate(size); }
@@ -95,6 +120,42 @@ bool silent(const std::vector<float> &frames)
     return true;
 }
 
+// The frames of one channel.
+std::vector<float> left(const std::vector<float> &frames)
+{
+    std::vector<float> channel;
+    for (size_t i = 0; i < frames.size(); i += 2)
+        channel.push_back(frames[i]);
+    return channel;
+}
+
+// The first frame that sounds, or -1.
+int firstSound(const std::vector<float> &channel)
+{
+    const auto it = std::find_if(channel.begin(), channel.end(), [](float f) { return f != 0.0f; });
+    return it == channel.end() ? -1 : int(it - channel.begin());
+}
+
+// Pulls buffers of 512 frames, as the device does, each played 512 frames after
+// the one before from startNs on; returns one channel of everything pulled.
+std::vector<float> pullOnTime(SpeechStream &stream, qint64 startNs, int buffers)
+{
+    constexpr int Frames = 512;
+    std::vector<float> channel;
+    for (int i = 0; i < buffers; ++i) {
+        std::vector<float> out(2 * Frames, 0.0f);
+        stream.mixAt(out.data(), Frames, startNs + qint64(i) * Frames * 1'000'000'000 / AudioSource::SampleRate);
+        const std::vector<float> l = left(out);
+        channel.insert(channel.end(), l.begin(), l.end());
+    }
+    return channel;
+}
+
+qint64 nsOfFrames(int frames)
+{
+    return qint64(frames) * 1'000'000'000 / AudioSource::SampleRate;
+}
+
 bool readable(int fd)
 {
     pollfd watched{fd, POLLIN, 0};
@@ -118,6 +179,12 @@ private slots:
     void eventFdIsReadableWhileEventsWait();
     void fullRingHoldsPlayingInsteadOfLosingEvents();
     void audioPathNeitherAllocatesNorFrees();
+    void audioPathTakesNoLockWhileBeingFed();
+    void scheduledSegmentStartsOnItsSample_data();
+    void scheduledSegmentStartsOnItsSample();
+    void scheduledSegmentWaitsBehindTheOneBefore();
+    void segmentStartsWithALeadOrComplete();
+    void silenceIsALengthPlayedAsZeros();
     void ringKeepsOrderBetweenTwoThreads();
     void mixerWithDummyDriverPlaysInRealTime();
     void mixerWithoutDeviceStillPaces();
@@ -172,13 +239,144 @@ void TestSpeechStream::openSegmentWaitsForTheSynthesizer()
     const auto a = r.open(stream, QStringLiteral("a"));
     QVERIFY(silent(pull(stream, 100)));
     QVERIFY(r.take(stream).isEmpty()); // nothing synthesized yet: not started
-    const auto samples = tone(10);
-    stream.append(a, samples.data(), 10);
-    pull(stream, 100);
+    const auto samples = tone(int(SpeechStream::StartLeadSamples));
+    stream.append(a, samples.data(), int(samples.size()));
+    pull(stream, 2 * int(samples.size()) + 100);
     QCOMPARE(r.take(stream), QStringList{"a+"}); // played out but still open: no end
     stream.close(a);
     pull(stream, 2);
     QCOMPARE(r.take(stream), (QStringList{"a+", "a-"}));
+}
+
+void TestSpeechStream::segmentStartsWithALeadOrComplete()
+{
+    SpeechStream stream;
+    Recorder r;
+    const auto a = r.open(stream, QStringLiteral("a"));
+    const auto samples = tone(int(SpeechStream::StartLeadSamples));
+    // Less than the lead: a synthesizer held up now would leave a hole, so it waits.
+    stream.append(a, samples.data(), int(samples.size()) - 1);
+    QVERIFY(silent(pull(stream, 1000)));
+    QVERIFY(r.take(stream).isEmpty());
+    stream.append(a, samples.data(), 1);
+    const auto out = pull(stream, 1000);
+    QCOMPARE(firstSound(left(out)), 0);
+    QCOMPARE(r.take(stream), QStringList{"a+"});
+
+    // A short segment complete before its lead starts at once.
+    const auto b = r.open(stream, QStringLiteral("b"));
+    stream.flush();
+    const auto c = r.open(stream, QStringLiteral("c"));
+    stream.append(c, samples.data(), 100);
+    QVERIFY(silent(pull(stream, 100)));
+    stream.close(c);
+    QCOMPARE(firstSound(left(pull(stream, 100))), 0);
+    QVERIFY(!stream.isLive(b));
+    QCOMPARE(r.take(stream), (QStringList{"a+", "c+"}));
+}
+
+void TestSpeechStream::scheduledSegmentStartsOnItsSample_data()
+{
+    // Buffers of 512 frames; a frame is 1/44,100 s and a speech sample two frames.
+    QTest::addColumn<int>("dueFrame");    // when the segment is due, in frames after the first buffer's start
+    QTest::addColumn<int>("soundsFrame"); // where its first sample is heard
+    QTest::newRow("inside the first buffer") << 100 << 100;
+    QTest::newRow("odd frame: the next whole sample") << 101 << 102;
+    QTest::newRow("inside a later buffer") << 3 * 512 + 300 << 3 * 512 + 300;
+    QTest::newRow("on a buffer's first frame") << 2 * 512 << 2 * 512;
+    QTest::newRow("already past: at once") << -700 << 0;
+}
+
+void TestSpeechStream::scheduledSegmentStartsOnItsSample()
+{
+    QFETCH(int, dueFrame);
+    QFETCH(int, soundsFrame);
+    SpeechStream stream;
+    Recorder r;
+    const qint64 start = 1'000'000'000'000;
+    const auto a = stream.openSegment(start + nsOfFrames(dueFrame) + 1);
+    r.names.insert(a, QStringLiteral("a"));
+    const auto samples = tone(100);
+    stream.append(a, samples.data(), 100);
+    stream.close(a);
+    const std::vector<float> channel = pullOnTime(stream, start, 5);
+    QCOMPARE(firstSound(channel), soundsFrame);
+    QCOMPARE(channel[size_t(soundsFrame) + 199], 8000.0f / 32768.0f);
+    QCOMPARE(channel[size_t(soundsFrame) + 200], 0.0f);
+    // The end is told with the time its last sample has played.
+    SpeechStreamEvent event;
+    QVERIFY(stream.takeEvent(event));
+    QCOMPARE(event.kind, SpeechStreamEvent::Started);
+    QVERIFY(std::abs(event.timeNs - (start + nsOfFrames(soundsFrame))) < 1000);
+    QVERIFY(stream.takeEvent(event));
+    QCOMPARE(event.kind, SpeechStreamEvent::Finished);
+    QVERIFY(std::abs(event.timeNs - (start + nsOfFrames(soundsFrame + 200))) < 1000);
+}
+
+void TestSpeechStream::scheduledSegmentWaitsBehindTheOneBefore()
+{
+    SpeechStream stream;
+    Recorder r;
+    const qint64 start = 1'000'000'000'000;
+    const auto samples = tone(300); // 600 frames
+    const auto a = r.open(stream, QStringLiteral("a"));
+    stream.append(a, samples.data(), 300);
+    stream.close(a);
+    // Due while a still plays: right behind it, without a gap.
+    const auto b = stream.openSegment(start + nsOfFrames(400));
+    r.names.insert(b, QStringLiteral("b"));
+    stream.append(b, samples.data(), 300);
+    stream.close(b);
+    // Due later: exactly then, silence before.
+    const auto c = stream.openSegment(start + nsOfFrames(2000));
+    r.names.insert(c, QStringLiteral("c"));
+    stream.append(c, samples.data(), 300);
+    stream.close(c);
+    const std::vector<float> channel = pullOnTime(stream, start, 6);
+    QCOMPARE(firstSound(channel), 0);
+    QVERIFY(std::all_of(channel.begin() + 1, channel.begin() + 1200, [](float f) { return f != 0.0f; }));
+    QVERIFY(std::all_of(channel.begin() + 1200, channel.begin() + 2000, [](float f) { return f == 0.0f; }));
+    QVERIFY(channel[2000] != 0.0f);
+    QCOMPARE(channel[2599], 8000.0f / 32768.0f);
+    QCOMPARE(channel[2600], 0.0f);
+    QCOMPARE(r.take(stream), (QStringList{"a+", "a-", "b+", "b-", "c+", "c-"}));
+}
+
+void TestSpeechStream::silenceIsALengthPlayedAsZeros()
+{
+    SpeechStream stream;
+    Recorder r;
+    // Ten minutes of silence cost what a few samples do.
+    const auto huge = r.open(stream, QStringLiteral("huge"));
+    bytesAllocated = 0;
+    QVERIFY(stream.appendSilence(huge, 10 * 60 * qint64(SpeechStream::SourceRate)));
+    QVERIFY2(bytesAllocated < 1024, qPrintable(QString::number(bytesAllocated)));
+    stream.flush();
+    QVERIFY(!stream.appendSilence(huge, 10));
+
+    // Between two sounds, silence plays as zeros for exactly its length.
+    const auto a = r.open(stream, QStringLiteral("a"));
+    const auto samples = tone(100);
+    stream.append(a, samples.data(), 100);
+    QVERIFY(stream.appendSilence(a, 1000));
+    stream.append(a, samples.data(), 100);
+    stream.close(a);
+    const std::vector<float> channel = left(pull(stream, 3000));
+    QCOMPARE(channel[199], 8000.0f / 32768.0f);
+    QVERIFY(std::all_of(channel.begin() + 201, channel.begin() + 2200, [](float f) { return f == 0.0f; }));
+    QCOMPARE(channel[2201], 8000.0f / 32768.0f);
+    QCOMPARE(channel[2399], 8000.0f / 32768.0f);
+    QCOMPARE(channel[2400], 0.0f);
+    QCOMPARE(r.take(stream), (QStringList{"a+", "a-"}));
+
+    // A segment of nothing but silence ends after it too.
+    const auto quiet = r.open(stream, QStringLiteral("q"));
+    stream.appendSilence(quiet, 500);
+    stream.close(quiet);
+    QVERIFY(silent(pull(stream, 998)));
+    QCOMPARE(r.take(stream).mid(2), QStringList{"q+"});
+    pull(stream, 2);
+    QCOMPARE(r.take(stream).mid(2), (QStringList{"q+", "q-"}));
 }
 
 void TestSpeechStream::wordsArriveWhenTheirSampleIsPlayed()
@@ -260,6 +458,7 @@ void TestSpeechStream::eventFdIsReadableWhileEventsWait()
     const auto a = r.open(stream, QStringLiteral("a"));
     const auto samples = tone(100);
     stream.append(a, samples.data(), 100);
+    stream.close(a);
     pull(stream, 10);
     QVERIFY(readable(stream.eventFd()));
     stream.clearWakeup();
@@ -316,6 +515,59 @@ void TestSpeechStream::audioPathNeitherAllocatesNorFrees()
     QCOMPARE(r.take(*stream), (QStringList{"a+", "a:0@0", "a:1@1500", "a-", "e+", "e-", "b+", "b-"}));
     stream->releasePlayed(); // the samples are freed here, on the consuming thread
     QCOMPARE(stream->pendingSegments(), 0);
+}
+
+void TestSpeechStream::audioPathTakesNoLockWhileBeingFed()
+{
+    AudioMixer mixer; // not started: the test is the audio thread
+    auto stream = std::make_shared<SpeechStream>();
+    mixer.addSource(stream);
+    const quint64 a = stream->openSegment();
+    const auto samples = tone(512);
+    for (qint64 filled = 0; filled < SpeechStream::StartLeadSamples; filled += 512)
+        stream->append(a, samples.data(), 512);
+    // A synthesizer feeding on as fast as it can, a word now and then, while the
+    // consuming thread asks about the stream: the audio thread must never wait for them.
+    std::atomic<bool> feeding{true};
+    // Samples: the feeder keeps a lead and no more, and the test (faster than real
+    // time) plays only what a real synthesizer would have had ready.
+    std::atomic<qint64> played{0};
+    std::atomic<qint64> fed{SpeechStream::StartLeadSamples};
+    std::thread feeder([&] {
+        for (int i = 0; feeding; ++i) {
+            if (fed > played + 2 * SpeechStream::StartLeadSamples) {
+                std::this_thread::yield();
+                continue;
+            }
+            stream->append(a, samples.data(), 512);
+            fed += 512;
+            if (i % 8 == 0)
+                stream->addWord(a, i, 1, qint64(i) * 512);
+            (void)stream->hasSound();
+        }
+        stream->close(a);
+    });
+    std::vector<float> buffer(2 * 512);
+    int silentBuffers = 0;
+    locksOnAudioPath = 0;
+    for (int i = 0; i < 2000; ++i) {
+        while (fed < played + 256 + SpeechStream::StartLeadSamples / 2)
+            std::this_thread::yield();
+        onAudioPath = true;
+        mixer.render(buffer.data(), 512);
+        onAudioPath = false;
+        played += 256;
+        silentBuffers += silent(buffer) ? 1 : 0;
+    }
+    feeding = false;
+    feeder.join();
+    QCOMPARE(locksOnAudioPath.load(), 0);
+    QCOMPARE(silentBuffers, 0);
+    // The lock counter does count: the feeding side takes one.
+    onAudioPath = true;
+    (void)stream->isLive(a);
+    onAudioPath = false;
+    QVERIFY(locksOnAudioPath.load() > 0);
 }
 
 void TestSpeechStream::ringKeepsOrderBetweenTwoThreads()

@@ -255,11 +255,12 @@ void TestEspeakEngine::mandarinIsSpokenByThePinyinVoice()
     Rig rig;
     const auto reference = [&](const QString &voice, const QString &text) {
         const QString path = rig.dir.filePath(QStringLiteral("ref.wav"));
-        QProcess::execute(cli, {QStringLiteral("-z"), QStringLiteral("-v"), voice, QStringLiteral("-w"), path, text});
+        QProcess::execute(cli, {QStringLiteral("-v"), voice, QStringLiteral("-w"), path, text});
         return readWave(path).samples.size();
     };
-    // Same voice, same speed: the same sound as espeak-ng's own pinyin voice, and
-    // clearly not the cmn voice that spells characters as English digit names.
+    // Same voice, same speed, the same pause closing the sentence: the same sound as
+    // espeak-ng's own pinyin voice, and clearly not the cmn voice that spells
+    // characters as English digit names.
     const size_t ours = rig.wave(0, ChineseSentence).samples.size();
     const size_t pinyin = reference(QStringLiteral("cmn-latn-pinyin"), ChineseSentence);
     const size_t cmn = reference(QStringLiteral("cmn"), ChineseSentence);
@@ -310,9 +311,12 @@ void TestEspeakEngine::silenceHasItsLength()
     const Wave silence = rig.wave(2, QStringLiteral("<silence msec=\"500\"/>"));
     QCOMPARE(silence.samples.size(), size_t(11025));
     QCOMPARE(silence.peak(), 0);
-    const size_t a = rig.wave(0, QStringLiteral("好")).samples.size();
-    const size_t withPause = rig.wave(2, QStringLiteral("好<silence msec=\"1000\"/>好")).samples.size();
-    QVERIFY2(std::abs(double(withPause) - double(2 * a + 22050)) < 100, qPrintable(QString::number(withPause - 2 * a)));
+    // Between two words of one sentence (the voice's sentence pause closes only the
+    // second), a second more of silence is a second longer.
+    const size_t oneSecond = rig.wave(2, QStringLiteral("好<silence msec=\"1000\"/>好")).samples.size();
+    const size_t twoSeconds = rig.wave(2, QStringLiteral("好<silence msec=\"2000\"/>好")).samples.size();
+    QVERIFY2(std::abs(double(twoSeconds) - double(oneSecond + 22050)) < 100,
+             qPrintable(QString::number(twoSeconds - oneSecond)));
 }
 
 void TestEspeakEngine::volumeScalesSamples()
@@ -477,9 +481,10 @@ void TestEspeakEngine::wordsArriveInOrderAsTheyArePlayed()
         QVERIFY2(word.sample > previous, qPrintable(QString::number(word.sample)));
         previous = word.sample;
         // Delivered after the 10 ms step (441 mixer frames) that plays its first sample,
-        // two mixer frames a sample; the start itself is known to within a step.
+        // two mixer frames a sample; the start itself is known to within a step (it
+        // begins on its due sample, anywhere in the step that reports it).
         const qint64 due = start + 2 * word.sample;
-        QVERIFY2(word.arrivedAtFrame > due - 441 && word.arrivedAtFrame <= due + 441,
+        QVERIFY2(word.arrivedAtFrame > due - 441 && word.arrivedAtFrame <= due + 2 * 441,
                  qPrintable(QStringLiteral("due at %1, arrived at %2").arg(due).arg(word.arrivedAtFrame)));
     }
     QCOMPARE(spoken, expectedWords);
