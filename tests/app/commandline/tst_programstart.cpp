@@ -1,0 +1,85 @@
+#include "core/common/GbkCodec.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+// Starts the program as a user does, through `vellora`, which hands every command that
+// needs a window to the window program.
+class TestProgramStart : public QObject {
+    Q_OBJECT
+private slots:
+    void terminationRightAfterStartEndsPromptlyAndSaves_data();
+    void terminationRightAfterStartEndsPromptlyAndSaves();
+
+private:
+    // The window program, once `vellora` has replaced itself by it.
+    static bool runsWindowProgram(qint64 pid)
+    {
+        return QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid)).endsWith(QStringLiteral("/vellora-window"));
+    }
+};
+
+void TestProgramStart::terminationRightAfterStartEndsPromptlyAndSaves_data()
+{
+    QTest::addColumn<QByteArray>("dataDirName");
+    QTest::newRow("data directory") << QByteArray("数据");
+    // A name in GBK, not UTF-8: the settings go into the folder these bytes name.
+    QTest::newRow("data directory named in GBK") << QByteArray("\xca\xfd\xbe\xdd");
+}
+
+// SIGTERM while the window program is still starting: it ends within a short time, not
+// after the whole start-up, and its exit steps have saved the settings.
+void TestProgramStart::terminationRightAfterStartEndsPromptlyAndSaves()
+{
+    QFETCH(QByteArray, dataDirName);
+    QTemporaryDir dir;
+    const QByteArray dataDir = QFile::encodeName(dir.path()) + '/' + dataDirName;
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+    // QProcess passes arguments as UTF-8: the bytes go through the shell's printf.
+    QString escaped;
+    for (const char byte : dataDir)
+        escaped += QStringLiteral("\\x%1").arg(uint(static_cast<unsigned char>(byte)), 2, 16, QLatin1Char('0'));
+    environment.insert(QStringLiteral("DATA_DIR_ESCAPED"), escaped);
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral("/bin/bash"),
+                  {QStringLiteral("-c"), QStringLiteral("exec \"$0\" --data-dir \"$(printf '%b' \"$DATA_DIR_ESCAPED\")\""),
+                   QStringLiteral(VELLORA_EXECUTABLE)});
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(runsWindowProgram(process.processId()) || process.state() == QProcess::NotRunning, 20000);
+    QVERIFY2(process.state() == QProcess::Running, process.readAllStandardError().constData());
+
+    QElapsedTimer sinceSignal;
+    sinceSignal.start();
+    QCOMPARE(::kill(pid_t(process.processId()), SIGTERM), 0);
+    QVERIFY(process.waitForFinished(20000));
+    const qint64 elapsed = sinceSignal.elapsed();
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    qInfo("ended %lld ms after SIGTERM", elapsed);
+    QVERIFY2(elapsed < 1500, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
+
+    // The exit steps ran: they store the window's size, which nothing else writes.
+    const QByteArray path = dataDir + "/ini.ini";
+    FILE *file = std::fopen(path.constData(), "rb");
+    QVERIFY2(file, "no ini.ini in the data directory these bytes name");
+    QByteArray settings(1 << 16, '\0');
+    settings.resize(qsizetype(std::fread(settings.data(), 1, size_t(settings.size()), file)));
+    std::fclose(file);
+    const QString text = vellora::GbkCodec::decode(settings);
+    QVERIFY2(QRegularExpression(QStringLiteral("^初始窗口宽=\\d+\r$"), QRegularExpression::MultilineOption).match(text).hasMatch(),
+             qPrintable(text));
+}
+
+QTEST_GUILESS_MAIN(TestProgramStart)
+#include "tst_programstart.moc"
