@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <cstdio>
+#include <cstdlib>
 
 using namespace vellora;
 
@@ -57,6 +58,17 @@ std::optional<WindowArguments> windowArguments(const CommandLine &commandLine, Q
     return arguments;
 }
 
+// A termination signal (the session ends, or a kill): the exit steps put the settings
+// on disk, then the process ends as the signal's own action would, without closing the
+// sound device and the window system by hand. SDL's PulseAudio output blocks its close
+// until two seconds after it was opened, and it is opened at start-up.
+[[noreturn]] void endOnTermination(Application &vellora)
+{
+    vellora.systemEnding();
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -73,6 +85,9 @@ int main(int argc, char *argv[])
         return fail(error);
 
     QApplication app(argc, argv);
+    // Unblocks the termination signals `vellora` blocked: one sent while loading is
+    // heard as soon as the event loop runs.
+    TerminationSignals termination;
     QCoreApplication::setApplicationName(QStringLiteral("Vellora"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(ProgramVersion));
     // The window hides to the tray; closing a message box must not end the program.
@@ -84,8 +99,8 @@ int main(int argc, char *argv[])
     const DataPaths paths = resolveDataPaths(currentDataDirInputs(exeDir, arguments->dataDir));
     Application vellora(ShellEnvironment::forRunningProgram(paths));
     QObject::connect(&vellora, &Application::exitRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    TerminationSignals termination;
-    QObject::connect(&termination, &TerminationSignals::terminationRequested, &vellora, &Application::systemEnding);
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, &vellora,
+                     [&vellora] { endOnTermination(vellora); });
     vellora.startUp();
     vellora.documents()->openFromCommandLine(arguments->files, arguments->readFile);
     const int status = app.exec();

@@ -178,20 +178,22 @@ private slots:
     }
 
     // --say and the other commands without a window must not pay for loading the
-    // widget libraries: the dynamic loader's own log of every library it loads,
-    // dlopen()ed ones included, names none of them.
+    // widget libraries, nor for SDL unless they play sound: the dynamic loader's own log
+    // of every library it loads, dlopen()ed ones included, names none of them.
     void displaylessCommandsLoadNoWidgetLibrary_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("version") << QStringList{"--version"};
-        QTest::newRow("help") << QStringList{"--help"};
-        QTest::newRow("list voices") << QStringList{"--list-voices"};
-        QTest::newRow("say to a file") << QStringList{"--say", "好", "--wav", "OUT"};
-        QTest::newRow("say aloud") << QStringList{"--say", "好"};
+        QTest::addColumn<bool>("playsSound");
+        QTest::newRow("version") << QStringList{"--version"} << false;
+        QTest::newRow("help") << QStringList{"--help"} << false;
+        QTest::newRow("list voices") << QStringList{"--list-voices"} << false;
+        QTest::newRow("say to a file") << QStringList{"--say", "好", "--wav", "OUT"} << false;
+        QTest::newRow("say aloud") << QStringList{"--say", "好"} << true;
     }
     void displaylessCommandsLoadNoWidgetLibrary()
     {
         QFETCH(QStringList, arguments);
+        QFETCH(bool, playsSound);
         QTemporaryDir dir;
         arguments.replaceInStrings(QStringLiteral("OUT"), dir.filePath(QStringLiteral("out.wav")));
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -210,9 +212,10 @@ private slots:
             QVERIFY(file.open(QIODevice::ReadOnly));
             loaded += file.readAll();
         }
-        QVERIFY2(loaded.contains("libQt6Core.so"), "the loader's log is missing");
+        QVERIFY2(loaded.contains("file=libQt6Core.so"), "the loader's log is missing");
         for (const char *library : {"libQt6Gui.so", "libQt6Widgets.so", "libQt6OpenGL.so", "libQt6XcbQpa.so", "libGLX"})
             QVERIFY2(!loaded.contains(library), library);
+        QCOMPARE(loaded.contains("file=libSDL2"), playsSound);
     }
 
     void unknownOptionFailsWithOneLine()

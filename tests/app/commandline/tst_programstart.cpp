@@ -30,22 +30,37 @@ private:
 void TestProgramStart::terminationRightAfterStartEndsPromptlyAndSaves_data()
 {
     QTest::addColumn<QByteArray>("dataDirName");
-    QTest::newRow("data directory") << QByteArray("数据");
+    QTest::addColumn<bool>("whileLoading");
+    QTest::addColumn<int>("boundMs");
+    // While the window program loads and starts: the signal waits for its handler and
+    // the exit steps, instead of ending the program with nothing saved.
+    QTest::newRow("while loading") << QByteArray("数据") << true << 5000;
+    // Once it runs (its settings file written): the sound device was opened a moment ago,
+    // and ending must not wait for it to close.
+    QTest::newRow("once started") << QByteArray("数据") << false << 1000;
     // A name in GBK, not UTF-8: the settings go into the folder these bytes name.
-    QTest::newRow("data directory named in GBK") << QByteArray("\xca\xfd\xbe\xdd");
+    QTest::newRow("once started, data directory named in GBK") << QByteArray("\xca\xfd\xbe\xdd") << false << 1000;
 }
 
-// SIGTERM while the window program is still starting: it ends within a short time, not
-// after the whole start-up, and its exit steps have saved the settings.
+// SIGTERM right after start: the program ends within a short time, and its exit steps
+// have saved the settings.
 void TestProgramStart::terminationRightAfterStartEndsPromptlyAndSaves()
 {
     QFETCH(QByteArray, dataDirName);
+    QFETCH(bool, whileLoading);
+    QFETCH(int, boundMs);
     QTemporaryDir dir;
     const QByteArray dataDir = QFile::encodeName(dir.path()) + '/' + dataDirName;
+    const QByteArray iniPath = dataDir + "/ini.ini";
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+    // The sound server of the test environment when there is one, as the program
+    // finds it on a desktop; SDL's stand-in without.
+    if (environment.contains(QStringLiteral("PULSE_RUNTIME_PATH")))
+        environment.remove(QStringLiteral("SDL_AUDIODRIVER"));
+    else
+        environment.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
     // QProcess passes arguments as UTF-8: the bytes go through the shell's printf.
     QString escaped;
     for (const char byte : dataDir)
@@ -56,22 +71,24 @@ void TestProgramStart::terminationRightAfterStartEndsPromptlyAndSaves()
                   {QStringLiteral("-c"), QStringLiteral("exec \"$0\" --data-dir \"$(printf '%b' \"$DATA_DIR_ESCAPED\")\""),
                    QStringLiteral(VELLORA_EXECUTABLE)});
     QVERIFY(process.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(runsWindowProgram(process.processId()) || process.state() == QProcess::NotRunning, 20000);
+    const auto ready = [&] {
+        return whileLoading ? runsWindowProgram(process.processId()) : ::access(iniPath.constData(), F_OK) == 0;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(ready() || process.state() == QProcess::NotRunning, 30000);
     QVERIFY2(process.state() == QProcess::Running, process.readAllStandardError().constData());
+    QVERIFY(runsWindowProgram(process.processId()));
 
     QElapsedTimer sinceSignal;
     sinceSignal.start();
     QCOMPARE(::kill(pid_t(process.processId()), SIGTERM), 0);
-    QVERIFY(process.waitForFinished(20000));
+    QVERIFY(process.waitForFinished(30000));
     const qint64 elapsed = sinceSignal.elapsed();
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
-    qInfo("ended %lld ms after SIGTERM", elapsed);
-    QVERIFY2(elapsed < 1500, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
+    QVERIFY2(elapsed < boundMs, qPrintable(QStringLiteral("ended %1 ms after SIGTERM").arg(elapsed)));
 
     // The exit steps ran: they store the window's size, which nothing else writes.
-    const QByteArray path = dataDir + "/ini.ini";
-    FILE *file = std::fopen(path.constData(), "rb");
+    FILE *file = std::fopen(iniPath.constData(), "rb");
     QVERIFY2(file, "no ini.ini in the data directory these bytes name");
     QByteArray settings(1 << 16, '\0');
     settings.resize(qsizetype(std::fread(settings.data(), 1, size_t(settings.size()), file)));
