@@ -65,6 +65,11 @@ void BM_SpeakToFirstSound(benchmark::State &state)
     engine.create();
     bool started = false;
     QObject::connect(&engine, &SpeechEngine::utteranceStarted, [&started] { started = true; });
+    // Untimed: a sound server's sink starts with a long latency and shortens it once a
+    // stream plays (PulseAudio's null sink starts at two seconds).
+    engine.speak(QStringLiteral("好。"));
+    waitFor(started);
+    engine.stop();
     for (auto _ : state) {
         started = false;
         engine.speak(QStringLiteral("今天的天气很好，我们去公园散步。"));
