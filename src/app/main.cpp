@@ -7,6 +7,7 @@
 #include "core/common/ProgramVersion.h"
 #include "core/shell/DataPaths.h"
 #include "gui/shell/QtChineseTranslation.h"
+#include "platform/unix/ArgumentBytes.h"
 #include "platform/unix/PathAlias.h"
 #include "platform/unix/TerminationSignals.h"
 
@@ -35,9 +36,13 @@ struct WindowArguments {
 std::optional<WindowArguments> windowArguments(const CommandLine &commandLine, QString *error)
 {
     WindowArguments arguments;
-    if (!commandLine.dataDir().isEmpty()) {
-        const std::optional<QString> dataDir =
-            PathAlias::forArgument(commandLine.dataDir(), PathAlias::Kind::Folder, error);
+    // VELLORA_DATA_DIR names the data directory as --data-dir does (which wins), and its
+    // bytes may just as well not be UTF-8.
+    const QString dataDirArgument = !commandLine.dataDir().isEmpty()
+                                        ? commandLine.dataDir()
+                                        : argument_bytes::decode(qgetenv("VELLORA_DATA_DIR"));
+    if (!dataDirArgument.isEmpty()) {
+        const std::optional<QString> dataDir = PathAlias::forArgument(dataDirArgument, PathAlias::Kind::Folder, error);
         if (!dataDir)
             return std::nullopt;
         arguments.dataDir = *dataDir;

@@ -27,6 +27,8 @@ int runWithoutDisplay(int &argc, char *argv[], const CommandLine &commandLine)
         const QCoreApplication app(argc, argv);
         return runSpeechCommand(commandLine);
     }
+    // --convert IN OUT (the sound-file pipeline) and --action NAME (sent over D-Bus)
+    // need no display either: their cases go here.
     case CommandLine::Command::Window:
         break;
     }

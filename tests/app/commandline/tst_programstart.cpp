@@ -32,14 +32,16 @@ void TestProgramStart::terminationRightAfterStartEndsPromptlyAndSaves_data()
     QTest::addColumn<QByteArray>("dataDirName");
     QTest::addColumn<bool>("whileLoading");
     QTest::addColumn<int>("boundMs");
+    QTest::addColumn<bool>("throughEnvironment");
     // While the window program loads and starts: the signal waits for its handler and
     // the exit steps, instead of ending the program with nothing saved.
-    QTest::newRow("while loading") << QByteArray("数据") << true << 5000;
+    QTest::newRow("while loading") << QByteArray("数据") << true << 5000 << false;
     // Once it runs (its settings file written): the sound device was opened a moment ago,
     // and ending must not wait for it to close.
-    QTest::newRow("once started") << QByteArray("数据") << false << 1000;
+    QTest::newRow("once started") << QByteArray("数据") << false << 1000 << false;
     // A name in GBK, not UTF-8: the settings go into the folder these bytes name.
-    QTest::newRow("once started, data directory named in GBK") << QByteArray("\xca\xfd\xbe\xdd") << false << 1000;
+    QTest::newRow("once started, data directory named in GBK") << QByteArray("\xca\xfd\xbe\xdd") << false << 1000 << false;
+    QTest::newRow("once started, VELLORA_DATA_DIR named in GBK") << QByteArray("\xca\xfd\xbe\xdd") << false << 1000 << true;
 }
 
 // SIGTERM right after start: the program ends within a short time, and its exit steps
@@ -49,6 +51,7 @@ void TestProgramStart::terminationRightAfterStartEndsPromptlyAndSaves()
     QFETCH(QByteArray, dataDirName);
     QFETCH(bool, whileLoading);
     QFETCH(int, boundMs);
+    QFETCH(bool, throughEnvironment);
     QTemporaryDir dir;
     const QByteArray dataDir = QFile::encodeName(dir.path()) + '/' + dataDirName;
     const QByteArray iniPath = dataDir + "/ini.ini";
@@ -67,9 +70,10 @@ void TestProgramStart::terminationRightAfterStartEndsPromptlyAndSaves()
         escaped += QStringLiteral("\\x%1").arg(uint(static_cast<unsigned char>(byte)), 2, 16, QLatin1Char('0'));
     environment.insert(QStringLiteral("DATA_DIR_ESCAPED"), escaped);
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral("/bin/bash"),
-                  {QStringLiteral("-c"), QStringLiteral("exec \"$0\" --data-dir \"$(printf '%b' \"$DATA_DIR_ESCAPED\")\""),
-                   QStringLiteral(VELLORA_EXECUTABLE)});
+    const QString command = throughEnvironment
+                                ? QStringLiteral("VELLORA_DATA_DIR=\"$(printf '%b' \"$DATA_DIR_ESCAPED\")\" exec \"$0\"")
+                                : QStringLiteral("exec \"$0\" --data-dir \"$(printf '%b' \"$DATA_DIR_ESCAPED\")\"");
+    process.start(QStringLiteral("/bin/bash"), {QStringLiteral("-c"), command, QStringLiteral(VELLORA_EXECUTABLE)});
     QVERIFY(process.waitForStarted());
     const auto ready = [&] {
         return whileLoading ? runsWindowProgram(process.processId()) : ::access(iniPath.constData(), F_OK) == 0;
