@@ -90,9 +90,6 @@ int main(int argc, char *argv[])
         return fail(error);
 
     QApplication app(argc, argv);
-    // Unblocks the termination signals `vellora` blocked: one sent while loading is
-    // heard as soon as the event loop runs.
-    TerminationSignals termination;
     QCoreApplication::setApplicationName(QStringLiteral("Vellora"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(ProgramVersion));
     // The window hides to the tray; closing a message box must not end the program.
@@ -104,6 +101,9 @@ int main(int argc, char *argv[])
     const DataPaths paths = resolveDataPaths(currentDataDirInputs(exeDir, arguments->dataDir));
     Application vellora(ShellEnvironment::forRunningProgram(paths));
     QObject::connect(&vellora, &Application::exitRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    // Unblocks the termination signals `vellora` blocked: one sent while the program
+    // loaded is heard as soon as events are processed, and never before someone listens.
+    TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &vellora,
                      [&vellora] { endOnTermination(vellora); });
     vellora.startUp();
