@@ -12,6 +12,7 @@
 #include <QFile>
 #include <cstdio>
 #include <fcntl.h>
+#include <optional>
 #include <unistd.h>
 
 namespace vellora {
