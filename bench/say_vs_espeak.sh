@@ -2,7 +2,8 @@
 # Compares "vellora --say TEXT --wav OUT" with "espeak-ng -v cmn-latn-pinyin -w OUT TEXT"
 # for 2 KB, 20 KB and 200 KB of Chinese: runs interleaved (the order swapped every
 # round, so neither always runs on a warm cache), medians of wall-clock and CPU time,
-# and vellora's speed as a multiple of espeak-ng's (espeak-ng time / vellora time).
+# and vellora's speed as a multiple of espeak-ng's (espeak-ng time / vellora time); the
+# ratio of the best runs too, which a busy machine disturbs least.
 # 200 KB is more than one argument may hold (128 KiB), so there both read standard
 # input (vellora --say -, espeak-ng --stdin).
 #
@@ -37,8 +38,9 @@ timed() { # out, command...
 }
 
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+best() { sort -g | awk 'NR == 1'; }
 
-printf '%-7s %-8s %12s %12s %8s   %12s %12s %8s   %s\n' size input espeak_wall vellora_wall speed espeak_cpu vellora_cpu speed "audio s (espeak/vellora)"
+printf '%-7s %-8s %12s %12s %8s   %12s %12s %8s   %10s   %s\n' size input espeak_wall vellora_wall speed espeak_cpu vellora_cpu speed "best wall" "audio s (espeak/vellora)"
 for size in ${SIZES:-2048 20480 204800}; do
   text_file=$work/text-$size.txt
   make_text "$size" "$text_file"
@@ -63,9 +65,11 @@ for size in ${SIZES:-2048 20480 204800}; do
   done
   ew=$(cut -d' ' -f1 "$work/espeak.times" | median); vw=$(cut -d' ' -f1 "$work/vellora.times" | median)
   ec=$(cut -d' ' -f2 "$work/espeak.times" | median); vc=$(cut -d' ' -f2 "$work/vellora.times" | median)
+  eb=$(cut -d' ' -f1 "$work/espeak.times" | best); vb=$(cut -d' ' -f1 "$work/vellora.times" | best)
   # 22,050 Hz, 16-bit mono after a 44-byte (espeak-ng) or 46-byte (vellora) header.
   ea=$(awk -v b="$(stat -c %s "$work/e.wav")" 'BEGIN { printf "%.1f", (b - 44) / 44100 }')
   va=$(awk -v b="$(stat -c %s "$work/v.wav")" 'BEGIN { printf "%.1f", (b - 46) / 44100 }')
-  awk -v s="$((size / 1024))KB" -v i="$input" -v ew="$ew" -v vw="$vw" -v ec="$ec" -v vc="$vc" -v a="$ea/$va" \
-    'BEGIN { printf "%-7s %-8s %12.3f %12.3f %7.3fx   %12.3f %12.3f %7.3fx   %s\n", s, i, ew, vw, ew / vw, ec, vc, ec / vc, a }'
+  awk -v s="$((size / 1024))KB" -v i="$input" -v ew="$ew" -v vw="$vw" -v ec="$ec" -v vc="$vc" -v eb="$eb" -v vb="$vb" \
+    -v a="$ea/$va" 'BEGIN { printf "%-7s %-8s %12.3f %12.3f %7.3fx   %12.3f %12.3f %7.3fx   %9.3fx   %s\n",
+                            s, i, ew, vw, ew / vw, ec, vc, ec / vc, eb / vb, a }'
 done
