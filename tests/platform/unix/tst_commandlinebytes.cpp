@@ -56,7 +56,7 @@ private slots:
         QTest::newRow("utf-8 Chinese and emoji") << QByteArray("/tmp/你好\xf0\x9f\x98\x80.txt") << false;
         QTest::newRow("gbk") << QByteArray("/tmp/" + GbkName + ".txt") << true;
         QTest::newRow("lone continuation and lead at the end") << QByteArray("\x80x\xe4") << true;
-        QTest::newRow("overlong slash") << QByteArray("a\xc0\xafb") << true;
+        QTest::newRow("overlong slash") << QByteArray("a\xc0\xaf" "b") << true;
         // An encoded surrogate is no character: it must not be mistaken for a kept byte.
         QTest::newRow("encoded surrogate") << QByteArray("\xed\xb2\x80") << true;
         QTest::newRow("beyond U+10FFFF") << QByteArray("\xf4\x90\x80\x80") << true;
