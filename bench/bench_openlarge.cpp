@@ -1,5 +1,9 @@
 // Opening a 100 MB text until page 1 is shown, and the memory it takes. Goals: at most
 // 2 s, and a peak of at most three times the file size.
+//
+// The peak resident size is the process's own, never lowered: every case therefore runs
+// in a process of its own (main() starts one per case), or a case would report the
+// peak of the case before it.
 #include "core/documents/DocumentController.h"
 #include "core/documents/DocumentFile.h"
 #include "core/documents/EditorText.h"
@@ -19,7 +23,14 @@
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 using namespace vellora;
 
@@ -129,10 +140,78 @@ void BM_OpenLarge100MB_Window(benchmark::State &state)
 }
 BENCHMARK(BM_OpenLarge100MB_Window)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+bool hasOption(int argc, char **argv, const char *prefix)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], prefix, std::strlen(prefix)) == 0)
+            return true;
+    return false;
+}
+
+std::string ownPath()
+{
+    char path[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    return length > 0 ? std::string(path, size_t(length)) : std::string();
+}
+
+// The case names, as this program lists them.
+std::vector<std::string> caseNames(const std::string &self)
+{
+    std::vector<std::string> names;
+    const std::string command = "'" + self + "' --benchmark_list_tests=true";
+    FILE *list = ::popen(command.c_str(), "r");
+    if (!list)
+        return names;
+    char line[512];
+    while (std::fgets(line, sizeof line, list)) {
+        std::string name(line);
+        while (!name.empty() && (name.back() == '\n' || name.back() == '\r'))
+            name.pop_back();
+        if (!name.empty())
+            names.push_back(name);
+    }
+    ::pclose(list);
+    return names;
+}
+
+// Runs each case in a child process of its own, with the arguments given; the
+// children write their tables one after the other.
+int runEachCaseAlone(int argc, char **argv)
+{
+    const std::string self = ownPath();
+    const std::vector<std::string> names = caseNames(self);
+    if (names.empty()) {
+        std::fprintf(stderr, "bench_openlarge: no cases listed\n");
+        return 1;
+    }
+    int status = 0;
+    for (const std::string &name : names) {
+        // The names hold no regular-expression characters but '/' and ':'.
+        const std::string filter = "--benchmark_filter=^" + name + "$";
+        std::vector<char *> arguments(argv, argv + argc);
+        arguments.push_back(const_cast<char *>(filter.c_str()));
+        arguments.push_back(nullptr);
+        std::fflush(stdout);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::execv(self.c_str(), arguments.data());
+            ::_exit(127);
+        }
+        int childStatus = 0;
+        if (child < 0 || ::waitpid(child, &childStatus, 0) != child || !WIFEXITED(childStatus)
+            || WEXITSTATUS(childStatus) != 0)
+            status = 1;
+    }
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (!hasOption(argc, argv, "--benchmark_filter") && !hasOption(argc, argv, "--benchmark_list_tests"))
+        return runEachCaseAlone(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -2,6 +2,7 @@
 
 #include <QSocketNotifier>
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -12,11 +13,17 @@ namespace {
 
 int signalPipe[2] = {-1, -1};
 
-// Only async-signal-safe work here: wake the event loop through the pipe.
+constexpr int HandledSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// Only async-signal-safe work here: wake the event loop through the pipe. The
+// interrupted code may be about to read errno, which a failed write (a full pipe:
+// the loop has not drained it yet) would change.
 void onSignal(int)
 {
+    const int savedErrno = errno;
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
+    errno = savedErrno;
 }
 
 } // namespace
@@ -32,8 +39,15 @@ TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent)
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int signalNumber : {SIGTERM, SIGINT, SIGHUP})
+    sigset_t handled;
+    sigemptyset(&handled);
+    for (int signalNumber : HandledSignals) {
         ::sigaction(signalNumber, &action, nullptr);
+        sigaddset(&handled, signalNumber);
+    }
+    // The program's launcher blocks them before it starts us, so that one sent while
+    // we load waits for this handler instead of ending the program unsaved.
+    ::pthread_sigmask(SIG_UNBLOCK, &handled, nullptr);
 }
 
 TerminationSignals::~TerminationSignals()
@@ -43,7 +57,7 @@ TerminationSignals::~TerminationSignals()
     struct sigaction action = {};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
-    for (int signalNumber : {SIGTERM, SIGINT, SIGHUP})
+    for (int signalNumber : HandledSignals)
         ::sigaction(signalNumber, &action, nullptr);
     ::close(signalPipe[0]);
     ::close(signalPipe[1]);

@@ -1,6 +1,9 @@
-#include "app/CommandLine.h"
+#include "app/cli/CommandLine.h"
+#include "platform/unix/ArgumentBytes.h"
 
+#include <QDir>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace vellora;
@@ -17,6 +20,89 @@ private slots:
         QCOMPARE(commandLine.files(), QStringList{"a.txt"});
         QVERIFY(!commandLine.wantsHelp());
         QVERIFY(!commandLine.wantsVersion());
+    }
+
+    void recognisesCommand_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("text");
+        using C = CommandLine::Command;
+        QTest::newRow("nothing") << QStringList{} << int(C::Window) << QString();
+        QTest::newRow("a file") << QStringList{"a.txt"} << int(C::Window) << QString();
+        QTest::newRow("read") << QStringList{"--data-dir", "/tmp/d", "--read", "a.txt"} << int(C::Window) << QString();
+        QTest::newRow("say") << QStringList{"--say", "你好", "--rate", "-3"} << int(C::Say) << "你好";
+        QTest::newRow("say from standard input") << QStringList{"--say", "-", "--wav", "o.wav"} << int(C::Say) << "-";
+        QTest::newRow("say text like an option") << QStringList{"--say", "-h"} << int(C::Say) << "-h";
+        QTest::newRow("say =") << QStringList{"--say=--version"} << int(C::Say) << "--version";
+        QTest::newRow("list voices") << QStringList{"--list-voices", "--data-dir=/tmp/d"} << int(C::ListVoices) << QString();
+        QTest::newRow("help wins over say") << QStringList{"--say", "x", "--help"} << int(C::Help) << QString();
+        QTest::newRow("version wins over list") << QStringList{"--list-voices", "-v"} << int(C::Version) << QString();
+    }
+    void recognisesCommand()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, command);
+        QFETCH(QString, text);
+        CommandLine commandLine;
+        arguments.prepend(QStringLiteral("vellora"));
+        QVERIFY2(commandLine.parse(arguments), qPrintable(commandLine.errorText()));
+        QCOMPARE(int(commandLine.command()), command);
+        QCOMPARE(commandLine.sayRequest().text, text);
+    }
+
+    void readsSayRequest()
+    {
+        CommandLine commandLine;
+        QVERIFY(commandLine.parse({"vellora", "--say", "x", "--voice", "English - America", "--rate", "-10", "--volume",
+                                   "0", "--wav", "o.wav"}));
+        const CommandLine::SayRequest &say = commandLine.sayRequest();
+        QCOMPARE(say.voice, std::optional<QString>(QStringLiteral("English - America")));
+        QCOMPARE(say.rate, -10);
+        QCOMPARE(say.volume, 0);
+        QCOMPARE(say.wavPath, QStringLiteral("o.wav"));
+
+        QVERIFY(commandLine.parse({"vellora", "--say", "x"}));
+        QCOMPARE(commandLine.sayRequest().voice, std::nullopt);
+        QCOMPARE(commandLine.sayRequest().rate, 0);
+        QCOMPARE(commandLine.sayRequest().volume, 100);
+        QVERIFY(commandLine.sayRequest().wavPath.isEmpty());
+    }
+
+    void rejectsWhatTheCommandCannotUse_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("file with say") << QStringList{"--say", "x", "a.txt"} << "a.txt";
+        QTest::newRow("file with list") << QStringList{"--list-voices", "a.txt"} << "a.txt";
+        QTest::newRow("read with say") << QStringList{"--say", "x", "--read", "a.txt"} << "--read";
+        QTest::newRow("rate out of range") << QStringList{"--say", "x", "--rate", "11"} << "--rate";
+        QTest::newRow("volume not a number") << QStringList{"--say", "x", "--volume", "loud"} << "loud";
+        QTest::newRow("say without its text") << QStringList{"--say"} << "say";
+    }
+    void rejectsWhatTheCommandCannotUse()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, named);
+        CommandLine commandLine;
+        arguments.prepend(QStringLiteral("vellora"));
+        QVERIFY(!commandLine.parse(arguments));
+        QVERIFY2(commandLine.errorText().contains(named), qPrintable(commandLine.errorText()));
+    }
+
+    // The bytes of a path argument come back exactly, also when they are not UTF-8.
+    void pathArgumentsKeepTheirBytes()
+    {
+        QByteArray dataDir("/tmp/\xc4\xe3\xba\xc3");
+        QByteArray file("\xff.txt");
+        QByteArray program("vellora");
+        QByteArray option("--data-dir");
+        char *argv[] = {program.data(), option.data(), dataDir.data(), file.data(), nullptr};
+        CommandLine commandLine;
+        QVERIFY(commandLine.parse(CommandLine::arguments(4, argv)));
+        QCOMPARE(argument_bytes::encode(commandLine.dataDir()), dataDir);
+        QCOMPARE(commandLine.files().size(), 1);
+        QCOMPARE(argument_bytes::encode(commandLine.files().constFirst()), file);
     }
 
     void rejectsUnknownOption()
@@ -89,6 +175,47 @@ private slots:
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 0);
         QVERIFY2(process.readAllStandardOutput().contains(expected.toUtf8()), qPrintable(option));
+    }
+
+    // --say and the other commands without a window must not pay for loading the
+    // widget libraries, nor for SDL unless they play sound: the dynamic loader's own log
+    // of every library it loads, dlopen()ed ones included, names none of them.
+    void displaylessCommandsLoadNoWidgetLibrary_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("playsSound");
+        QTest::newRow("version") << QStringList{"--version"} << false;
+        QTest::newRow("help") << QStringList{"--help"} << false;
+        QTest::newRow("list voices") << QStringList{"--list-voices"} << false;
+        QTest::newRow("say to a file") << QStringList{"--say", "好", "--wav", "OUT"} << false;
+        QTest::newRow("say aloud") << QStringList{"--say", "好"} << true;
+    }
+    void displaylessCommandsLoadNoWidgetLibrary()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, playsSound);
+        QTemporaryDir dir;
+        arguments.replaceInStrings(QStringLiteral("OUT"), dir.filePath(QStringLiteral("out.wav")));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+        environment.insert(QStringLiteral("LD_DEBUG_OUTPUT"), dir.filePath(QStringLiteral("ld")));
+        environment.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(VELLORA_EXECUTABLE), arguments);
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 0);
+
+        QByteArray loaded;
+        for (const QString &log : QDir(dir.path()).entryList({QStringLiteral("ld.*")}, QDir::Files)) {
+            QFile file(dir.filePath(log));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            loaded += file.readAll();
+        }
+        QVERIFY2(loaded.contains("file=libQt6Core.so"), "the loader's log is missing");
+        for (const char *library : {"libQt6Gui.so", "libQt6Widgets.so", "libQt6OpenGL.so", "libQt6XcbQpa.so", "libGLX"})
+            QVERIFY2(!loaded.contains(library), library);
+        QCOMPARE(loaded.contains("file=libSDL2"), playsSound);
     }
 
     void unknownOptionFailsWithOneLine()

@@ -14,6 +14,8 @@ private slots:
     void writesWave();
     void speaksThroughTheSoundCard();
     void textThatLooksLikeAnOptionIsSpoken();
+    void readsTextFromStandardInput();
+    void readsTextLongerThanAnArgumentCanHold();
     void acceptsDataDir_data();
     void acceptsDataDir();
     void rejectsBadArguments_data();
@@ -25,7 +27,7 @@ private:
         QByteArray out;
         QByteArray err;
     };
-    static Result run(const QStringList &arguments)
+    static Result run(const QStringList &arguments, const QByteArray &input = {})
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -33,6 +35,8 @@ private:
         environment.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(VELLORA_EXECUTABLE), arguments);
+        process.write(input);
+        process.closeWriteChannel();
         if (!process.waitForFinished(60000))
             return {-1, {}, "timeout"};
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
@@ -81,6 +85,41 @@ void TestSpeechCommands::textThatLooksLikeAnOptionIsSpoken()
     QCOMPARE(result.status, 0);
     QVERIFY(result.err.isEmpty());
     QVERIFY(QFileInfo(path).size() > 46);
+}
+
+// "--say -" speaks what comes on standard input, exactly as the same text given as the
+// argument.
+void TestSpeechCommands::readsTextFromStandardInput()
+{
+    QTemporaryDir dir;
+    const QString text = QStringLiteral("今天的天气很好，我们去公园散步。\nThe quick brown fox.\n你听到了吗？");
+    const QString fromArgument = dir.filePath(QStringLiteral("argument.wav"));
+    const QString fromInput = dir.filePath(QStringLiteral("input.wav"));
+    QCOMPARE(run({QStringLiteral("--say"), text, QStringLiteral("--wav"), fromArgument}).status, 0);
+    const Result result = run({QStringLiteral("--say"), QStringLiteral("-"), QStringLiteral("--wav"), fromInput}, text.toUtf8());
+    QCOMPARE(result.err, QByteArray());
+    QCOMPARE(result.status, 0);
+    const QByteArray expected = vellora::test::readFileBytes(fromArgument);
+    QVERIFY(expected.size() > 22050 * 2);
+    QCOMPARE(vellora::test::readFileBytes(fromInput), expected);
+}
+
+// An argument holds at most 128 KiB: a longer text comes through standard input, and all
+// of it is spoken.
+void TestSpeechCommands::readsTextLongerThanAnArgumentCanHold()
+{
+    QTemporaryDir dir;
+    // Blanks cost espeak-ng nothing to read; the words at both ends must be heard.
+    const QByteArray text = "你好。" + QByteArray(200 * 1024, ' ') + "再见。";
+    const QString both = dir.filePath(QStringLiteral("both.wav"));
+    const QString first = dir.filePath(QStringLiteral("first.wav"));
+    const Result result = run({QStringLiteral("--say"), QStringLiteral("-"), QStringLiteral("--wav"), both}, text);
+    QCOMPARE(result.err, QByteArray());
+    QCOMPARE(result.status, 0);
+    QCOMPARE(run({QStringLiteral("--say"), QStringLiteral("你好。"), QStringLiteral("--wav"), first}).status, 0);
+    // The second sentence adds about as much speech again as the first.
+    QVERIFY2(QFileInfo(both).size() > QFileInfo(first).size() * 3 / 2,
+             qPrintable(QStringLiteral("%1 bytes for both, %2 for the first").arg(QFileInfo(both).size()).arg(QFileInfo(first).size())));
 }
 
 void TestSpeechCommands::acceptsDataDir_data()

@@ -1,0 +1,130 @@
+#include "app/cli/CommandLine.h"
+
+#include "core/common/ProgramVersion.h"
+#include "platform/unix/ArgumentBytes.h"
+
+namespace vellora {
+
+CommandLine::CommandLine()
+    : m_help(QStringList{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")),
+      m_version(QStringList{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Show the version.")),
+      m_dataDir(QStringLiteral("data-dir"), QStringLiteral("Use DIR itself as the data directory (also VELLORA_DATA_DIR)."),
+                QStringLiteral("DIR")),
+      m_read(QStringLiteral("read"), QStringLiteral("Open FILE and read it aloud at once."), QStringLiteral("FILE")),
+      m_say(QStringLiteral("say"),
+            QStringLiteral("Speak TEXT without a window (to the sound card, or with --wav to a file); "
+                           "TEXT - reads the text from standard input."),
+            QStringLiteral("TEXT")),
+      m_listVoices(QStringLiteral("list-voices"), QStringLiteral("List the installed voices, one description per line.")),
+      m_voice(QStringLiteral("voice"), QStringLiteral("With --say: the voice, a description as listed."), QStringLiteral("D")),
+      m_rate(QStringLiteral("rate"), QStringLiteral("With --say: rate -10..10 (0 normal)."), QStringLiteral("R")),
+      m_volume(QStringLiteral("volume"), QStringLiteral("With --say: volume 0..100."), QStringLiteral("V")),
+      m_wav(QStringLiteral("wav"), QStringLiteral("With --say: write the speech to a WAV file instead of the sound card."),
+            QStringLiteral("OUT"))
+{
+    m_parser.setApplicationDescription(
+        programTitle() + QStringLiteral(": reads Chinese and English text aloud with the system's speech voices.\n\n"
+                       "Speech without a window:\n"
+                       "  vellora [--data-dir DIR] --list-voices\n"
+                       "  vellora [--data-dir DIR] --say TEXT [--voice D] [--rate R] [--volume V] [--wav OUT.wav]\n"
+                       "  vellora [--data-dir DIR] --say - [...] < TEXT.txt"));
+    for (const QCommandLineOption *option : {&m_help, &m_version, &m_dataDir, &m_read, &m_say, &m_listVoices, &m_voice,
+                                             &m_rate, &m_volume, &m_wav})
+        m_parser.addOption(*option);
+    m_parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A text file to open."),
+                                   QStringLiteral("[FILE]"));
+}
+
+QString CommandLine::versionText()
+{
+    return programTitle();
+}
+
+QStringList CommandLine::arguments(int argc, char *argv[])
+{
+    QStringList decoded;
+    decoded.reserve(argc);
+    for (int i = 0; i < argc; ++i)
+        decoded << argument_bytes::decode(argv[i]);
+    return decoded;
+}
+
+CommandLine::Command CommandLine::commandFromOptions() const
+{
+    if (m_parser.isSet(m_help))
+        return Command::Help;
+    if (m_parser.isSet(m_version))
+        return Command::Version;
+    if (m_parser.isSet(m_listVoices))
+        return Command::ListVoices;
+    if (m_parser.isSet(m_say))
+        return Command::Say;
+    return Command::Window;
+}
+
+bool CommandLine::parse(const QStringList &arguments)
+{
+    m_error.clear();
+    m_command = Command::Window;
+    m_sayRequest = {};
+    if (!m_parser.parse(arguments))
+        return false;
+    m_command = commandFromOptions();
+    switch (m_command) {
+    case Command::Help:
+    case Command::Version:
+        return true;
+    case Command::Window:
+        // Their companion alone would otherwise be silently dropped.
+        for (const QCommandLineOption *option : {&m_voice, &m_rate, &m_volume, &m_wav}) {
+            if (m_parser.isSet(*option)) {
+                m_error = QStringLiteral("--%1 goes with --say").arg(option->names().constFirst());
+                return false;
+            }
+        }
+        return true;
+    case Command::ListVoices:
+    case Command::Say:
+        break;
+    }
+    if (!m_parser.positionalArguments().isEmpty()) {
+        m_error = QStringLiteral("unexpected argument \"%1\"")
+                      .arg(argument_bytes::readable(m_parser.positionalArguments().constFirst()));
+        return false;
+    }
+    if (m_parser.isSet(m_read)) {
+        m_error = QStringLiteral("--read opens the window; it does not go with --%1").arg(
+            m_command == Command::Say ? QStringLiteral("say") : QStringLiteral("list-voices"));
+        return false;
+    }
+    return m_command != Command::Say || readSayRequest();
+}
+
+bool CommandLine::readNumber(const QCommandLineOption &option, int low, int high, int &value)
+{
+    if (!m_parser.isSet(option))
+        return true;
+    bool ok = false;
+    const QString text = m_parser.value(option);
+    value = text.toInt(&ok);
+    if (ok && value >= low && value <= high)
+        return true;
+    m_error = QStringLiteral("--%1 wants a whole number from %2 to %3, not \"%4\"")
+                  .arg(option.names().constFirst())
+                  .arg(low)
+                  .arg(high)
+                  .arg(argument_bytes::readable(text));
+    return false;
+}
+
+bool CommandLine::readSayRequest()
+{
+    // A text is spoken, never a file named: bytes that are not UTF-8 are just unreadable.
+    m_sayRequest.text = argument_bytes::readable(m_parser.value(m_say));
+    if (m_parser.isSet(m_voice))
+        m_sayRequest.voice = argument_bytes::readable(m_parser.value(m_voice));
+    m_sayRequest.wavPath = m_parser.value(m_wav);
+    return readNumber(m_rate, -10, 10, m_sayRequest.rate) && readNumber(m_volume, 0, 100, m_sayRequest.volume);
+}
+
+} // namespace vellora

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QStringList>
+#include <optional>
+
+namespace vellora {
+
+// The program's command line, parsed before any application object exists. It tells
+// which command the arguments ask for: the commands that need no display are answered
+// by the small `vellora` executable itself, the window program is started for the rest.
+class CommandLine {
+public:
+    enum class Command {
+        Window,     // the program: [FILE] or --read FILE
+        Help,       // --help
+        Version,    // --version
+        ListVoices, // --list-voices
+        Say,        // --say TEXT [--voice D] [--rate R] [--volume V] [--wav OUT]
+        // --convert and --action need no display either: they join here and in
+        // runWithoutDisplay() when they are built.
+    };
+
+    CommandLine();
+
+    // The process's arguments, each decoded without loss (see ArgumentBytes), so that a
+    // path whose bytes are not UTF-8 still names its own file.
+    static QStringList arguments(int argc, char *argv[]);
+
+    // False with errorText() set when the arguments are not understood.
+    bool parse(const QStringList &arguments);
+    QString errorText() const { return m_error.isEmpty() ? m_parser.errorText() : m_error; }
+
+    Command command() const { return m_command; }
+    bool wantsHelp() const { return m_command == Command::Help; }
+    bool wantsVersion() const { return m_command == Command::Version; }
+    // Needs a QCoreApplication: the usage line names the running executable.
+    QString helpText() const { return m_parser.helpText(); }
+    static QString versionText();
+
+    // --data-dir DIR, accepted by every command: DIR itself is the data directory.
+    QString dataDir() const { return m_parser.value(m_dataDir); }
+    // --read FILE: open FILE and read it aloud at once.
+    QString readFile() const { return m_parser.value(m_read); }
+    // FILE arguments, opened as if dropped on the window.
+    QStringList files() const { return m_parser.positionalArguments(); }
+
+    // What --say asks for. The text "-" means: read it from standard input.
+    struct SayRequest {
+        QString text;
+        std::optional<QString> voice; // none: the default voice
+        int rate = 0;
+        int volume = 100;
+        QString wavPath; // empty: to the sound card
+    };
+    const SayRequest &sayRequest() const { return m_sayRequest; }
+    static inline const QString StandardInput = QStringLiteral("-");
+
+private:
+    Command commandFromOptions() const;
+    bool readSayRequest();
+    bool readNumber(const QCommandLineOption &option, int low, int high, int &value);
+
+    QCommandLineParser m_parser;
+    QCommandLineOption m_help;
+    QCommandLineOption m_version;
+    QCommandLineOption m_dataDir;
+    QCommandLineOption m_read;
+    QCommandLineOption m_say;
+    QCommandLineOption m_listVoices;
+    QCommandLineOption m_voice;
+    QCommandLineOption m_rate;
+    QCommandLineOption m_volume;
+    QCommandLineOption m_wav;
+    Command m_command = Command::Window;
+    SayRequest m_sayRequest;
+    QString m_error;
+};
+
+} // namespace vellora
