@@ -2,6 +2,7 @@
 
 #include "core/reading/speech/LatinRuns.h"
 #include "core/reading/speech/SpeechMarkup.h"
+#include "core/reading/speech/SpeechTextSanitizer.h"
 
 #include <cmath>
 
@@ -39,6 +40,25 @@ QList<SpeechPiece> withSentenceEnds(QList<SpeechPiece> pieces)
         pieces[last].endPause = true;
     return pieces;
 }
+
+// "sit/cmn-Latn-pinyin+f2" -> "cmn"
+QString languageOf(const QByteArray &espeakName)
+{
+    QByteArrayView name(espeakName);
+    name = name.sliced(name.lastIndexOf('/') + 1);
+    for (const char end : {'+', '-'})
+        if (const qsizetype at = name.indexOf(end); at >= 0)
+            name.truncate(at);
+    return QString::fromLatin1(name);
+}
+
+// Every text on its way to espeak-ng passes here: characters that make the library
+// read freed memory with this voice become spaces of the same length, so the
+// positions of the words stay right.
+SpeechPiece textPiece(const QString &words, const QByteArray &voice, int rate, int volume, int offset)
+{
+    return {sanitizeSpeechText(words, languageOf(voice)), voice, rate, volume, 0, offset};
+}
 } // namespace
 
 EspeakSpeed espeakSpeedFor(int sapiRate)
@@ -65,11 +85,11 @@ QList<SpeechPiece> buildSpeechPieces(const QString &text, bool isMarkup, const S
         if (words.isEmpty())
             return;
         if (voice.latinVoice.isEmpty()) {
-            pieces.append({words, voice.espeakName, rate, volume, 0, offset});
+            pieces.append(textPiece(words, voice.espeakName, rate, volume, offset));
             return;
         }
         for (const ScriptRun &run : splitLatinRuns(words)) {
-            pieces.append({run.text, run.latin ? voice.latinVoice : voice.espeakName, rate, volume, 0, offset});
+            pieces.append(textPiece(run.text, run.latin ? voice.latinVoice : voice.espeakName, rate, volume, offset));
             if (offset >= 0)
                 offset += int(run.text.size()); // the runs put together give the words back
         }

@@ -10,13 +10,14 @@ QObject *createLatinRunsTest();
 QObject *createSpeechWaveWriterTest();
 QObject *createSentenceSpeakerTest();
 QObject *createSpeechFileJobTest();
+QObject *createSpeechTextSanitizerTest();
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     int status = 0;
     for (auto create : {createFakeSpeechEngineTest, createSpeechMarkupTest, createLatinRunsTest, createSpeechWaveWriterTest,
-                        createSentenceSpeakerTest, createSpeechFileJobTest}) {
+                        createSentenceSpeakerTest, createSpeechFileJobTest, createSpeechTextSanitizerTest}) {
         std::unique_ptr<QObject> test(create());
         status |= QTest::qExec(test.get(), argc, argv);
     }

@@ -1,5 +1,6 @@
 #include "core/reading/speech/SpeechMarkup.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 using namespace vellora;
@@ -7,6 +8,7 @@ using Item = SpeechMarkupItem;
 using Items = QList<SpeechMarkupItem>;
 
 Q_DECLARE_METATYPE(Items)
+Q_DECLARE_METATYPE(QList<int>)
 
 namespace {
 Item text(const QString &t) { return {Item::Text, t, 0, false}; }
@@ -23,6 +25,10 @@ private slots:
     void parses();
     void detectsMarkupLikeSapi_data();
     void detectsMarkupLikeSapi();
+    void silenceIsBounded_data();
+    void silenceIsBounded();
+    void hostileMarkupTakesLinearTime_data();
+    void hostileMarkupTakesLinearTime();
 };
 
 void TestSpeechMarkup::parses_data()
@@ -39,10 +45,13 @@ void TestSpeechMarkup::parses_data()
                  voice(QStringLiteral("English - America")), volume(100), rate(2), text(QStringLiteral("Hello"))};
     QTest::newRow("silence") << QStringLiteral("好。<silence msec=\"500\"/>再见")
                              << Items{text(QStringLiteral("好。")), silence(500), text(QStringLiteral("再见"))};
+    QTest::newRow("negative silence skipped") << QStringLiteral("a<silence msec=\"-5\"/>b") << Items{text(QStringLiteral("ab"))};
     QTest::newRow("zero silence skipped") << QStringLiteral("a<silence msec=\"0\"/>b") << Items{text(QStringLiteral("ab"))};
     QTest::newRow("stray less-than") << QStringLiteral("a < b <c") << Items{text(QStringLiteral("a < b <c"))};
     QTest::newRow("less-than before a tag") << QStringLiteral("1<2<silence msec=\"10\"/>")
                                             << Items{text(QStringLiteral("1<2")), silence(10)};
+    QTest::newRow("semicolon too far for an entity") << QStringLiteral("&#000000065;&#00000065;")
+                                                     << Items{text(QStringLiteral("&#000000065;A"))};
     QTest::newRow("stray ampersand") << QStringLiteral("R&D & co") << Items{text(QStringLiteral("R&D & co"))};
     QTest::newRow("entities") << QStringLiteral("&lt;a&gt; &amp; &quot;b&quot; &#20320;&#x597D;")
                               << Items{text(QStringLiteral("<a> & \"b\" 你好"))};
@@ -92,6 +101,74 @@ void TestSpeechMarkup::detectsMarkupLikeSapi()
     QFETCH(QString, text);
     QFETCH(bool, markup);
     QCOMPARE(looksLikeSpeechMarkup(text), markup);
+}
+
+void TestSpeechMarkup::silenceIsBounded_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QList<int>>("silences");
+    QTest::addColumn<QString>("spoken");
+
+    const auto silences = [](const QString &msec, int count) {
+        return QStringLiteral("<silence msec=\"%1\"/>x").arg(msec).repeated(count);
+    };
+    QTest::newRow("one minute is kept") << silences(QStringLiteral("60000"), 1) << QList<int>{60000} << QStringLiteral("x");
+    QTest::newRow("longest int is cut to a minute") << silences(QStringLiteral("2147483647"), 1) << QList<int>{60000}
+                                                    << QStringLiteral("x");
+    QTest::newRow("number beyond int is cut to a minute") << silences(QStringLiteral(" 99999999999999999999 "), 1)
+                                                          << QList<int>{60000} << QStringLiteral("x");
+    QTest::newRow("ten minutes in all") << silences(QStringLiteral("2147483647"), 12) << QList<int>(10, 60000)
+                                        << QStringLiteral("x").repeated(12);
+    QList<int> lastCutShort(10, 59999);
+    lastCutShort.append(10);
+    QTest::newRow("the one that reaches the total is cut short") << silences(QStringLiteral("59999"), 12) << lastCutShort
+                                                                 << QStringLiteral("x").repeated(12);
+}
+
+// Markup from a document must never hold the one synthesis thread for long: any one
+// silence is at most a minute, and all of them together at most ten.
+void TestSpeechMarkup::silenceIsBounded()
+{
+    QFETCH(QString, markup);
+    QFETCH(QList<int>, silences);
+    QFETCH(QString, spoken);
+    QList<int> foundSilences;
+    QString foundText;
+    for (const Item &item : parseSpeechMarkup(markup)) {
+        if (item.kind == Item::Silence)
+            foundSilences.append(item.value);
+        else if (item.kind == Item::Text)
+            foundText += item.text;
+    }
+    QCOMPARE(foundSilences, silences);
+    QCOMPARE(foundText, spoken); // the words around the silences are all kept
+}
+
+void TestSpeechMarkup::hostileMarkupTakesLinearTime_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::newRow("unclosed declarations") << QStringLiteral("<?");
+    QTest::newRow("unclosed comments") << QStringLiteral("<!--");
+    QTest::newRow("stray less-than") << QStringLiteral("<");
+    QTest::newRow("unclosed tags") << QStringLiteral("<silence msec=\"1\" ");
+    QTest::newRow("stray ampersands") << QStringLiteral("&");
+    QTest::newRow("unfinished references") << QStringLiteral("&#12");
+    QTest::newRow("all of them") << QStringLiteral("<!--<?<a &#1 & ");
+}
+
+// Every pattern here once made parsing take time by the square of the length (a
+// megabyte took minutes); linear parsing takes a few milliseconds. The bound is
+// generous so that a busy machine never fails it.
+void TestSpeechMarkup::hostileMarkupTakesLinearTime()
+{
+    QFETCH(QString, pattern);
+    const QString markup = pattern.repeated(1024 * 1024 / pattern.size());
+    QElapsedTimer timer;
+    timer.start();
+    const Items items = parseSpeechMarkup(markup);
+    const qint64 ms = timer.elapsed();
+    QVERIFY2(ms < 2000, qPrintable(QStringLiteral("%1 ms").arg(ms)));
+    QCOMPARE(items, Items{text(markup)}); // none of it is markup: all of it is spoken
 }
 
 QObject *createSpeechMarkupTest() { return new TestSpeechMarkup; }

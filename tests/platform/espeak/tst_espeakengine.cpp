@@ -2,6 +2,7 @@
 #include "platform/espeak/EspeakSpeech.h"
 
 #include "core/common/AtomicFile.h"
+#include "core/reading/speech/SpeechTextSanitizer.h"
 #include "core/reading/speech/SpeechWaveWriter.h"
 #include "fakes/TestFiles.h"
 
@@ -186,6 +187,9 @@ private slots:
     void nothingOfPurgedSpeechArrives();
     void wordsArriveInOrderAsTheyArePlayed_data();
     void wordsArriveInOrderAsTheyArePlayed();
+    void speaksTheWordsAroundCharactersThatCrashTheEngine_data();
+    void speaksTheWordsAroundCharactersThatCrashTheEngine();
+    void aVoiceStillReadsItsOwnScript();
     void pauseHoldsQueuedSpeechUntilResume();
     void fileJobReportsWherePiecesStart();
     void fileJobCanBeCancelled();
@@ -489,6 +493,69 @@ void TestEspeakEngine::wordsArriveInOrderAsTheyArePlayed()
     }
     QCOMPARE(spoken, expectedWords);
     QVERIFY(rig.words.first().sample < 2205); // the first word starts the sound
+}
+
+// Every character espeak-ng reads freed memory on with a voice of language.
+QString unsafeCharactersFor(const QString &language)
+{
+    QString characters;
+    for (char32_t c = 0; c <= 0xFFFF; ++c)
+        if (isUnsafeSpeechCharacter(char16_t(c), language))
+            characters += QChar(char16_t(c));
+    return characters;
+}
+
+void TestEspeakEngine::speaksTheWordsAroundCharactersThatCrashTheEngine_data()
+{
+    QTest::addColumn<QString>("voice");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("unsafe");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QStringList>("expectedWords");
+    QTest::newRow("chinese") << Mandarin << QStringLiteral("你好") << unsafeCharactersFor(QStringLiteral("cmn"))
+                             << QStringLiteral("天气。") << QStringList{"你", "好", "天", "气"};
+    QTest::newRow("english") << American << QStringLiteral("Hello ") << unsafeCharactersFor(QStringLiteral("en"))
+                             << QStringLiteral(" world.") << QStringList{"Hello", "world"};
+}
+
+// The library reads freed memory on these characters (seen under AddressSanitizer),
+// so they never reach it: the words around them are spoken and placed in the text
+// as given, and they sound like the blanks that stand in for them.
+void TestEspeakEngine::speaksTheWordsAroundCharactersThatCrashTheEngine()
+{
+    QFETCH(QString, voice);
+    QFETCH(QString, before);
+    QFETCH(QString, unsafe);
+    QFETCH(QString, after);
+    QFETCH(QStringList, expectedWords);
+    QVERIFY(unsafe.size() > 100);
+    const QString text = before + unsafe + after;
+    Rig rig;
+    QVERIFY(rig.main().selectVoice(voice));
+    const UtteranceId id = rig.main().speak(text);
+    QVERIFY(rig.waitForSynthesis());
+    QVERIFY(rig.playUntil([&] { return rig.events.contains(Event(Finished, id)); }));
+    QStringList spoken;
+    for (const Word &word : rig.words)
+        spoken << text.mid(word.position, word.length);
+    QCOMPARE(spoken, expectedWords);
+
+    const Wave withUnsafe = rig.wave(0, text);
+    const Wave withBlanks = rig.wave(0, before + QString(unsafe.size(), u' ') + after);
+    QVERIFY(withUnsafe.rms() > 300);
+    QVERIFY2(similar(withUnsafe, withBlanks), qPrintable(lengths(withUnsafe, withBlanks)));
+}
+
+// Only the voices of other languages lose these characters: Bengali reads its digits.
+void TestEspeakEngine::aVoiceStillReadsItsOwnScript()
+{
+    Rig rig;
+    const QString bengali = rig.main().listVoices().filter(QStringLiteral("Bengali")).value(0);
+    if (bengali.isEmpty())
+        QSKIP("espeak-ng has no Bengali voice here");
+    QVERIFY(rig.main().selectVoice(bengali));
+    const Wave digits = rig.wave(0, QStringLiteral("\u09E8\u09E6\u09E8\u09E9"));
+    QVERIFY2(digits.seconds() > 0.5 && digits.rms() > 300, qPrintable(lengths(digits, digits)));
 }
 
 void TestEspeakEngine::pauseHoldsQueuedSpeechUntilResume()

@@ -13,6 +13,8 @@ private slots:
     void speedFollowsSapiRate();
     void chineseVoiceGivesLatinRunsToEnglish();
     void markupSwitchesVoiceVolumeRateAndSilence();
+    void piecesCarryNoCharacterThatCrashesTheEngine_data();
+    void piecesCarryNoCharacterThatCrashesTheEngine();
 };
 
 void TestEspeakVoices::catalogPutsMandarinFirstAndLeavesOutMisreadingVoices()
@@ -97,6 +99,49 @@ void TestEspeakVoices::markupSwitchesVoiceVolumeRateAndSilence()
     QCOMPARE(pieces[1].rate, -2);
     QCOMPARE(pieces[2].silenceMs, 250);
     QCOMPARE(pieces[3].voice, QByteArray("gmw/en-US")); // unknown voice name changes nothing
+}
+
+void TestEspeakVoices::piecesCarryNoCharacterThatCrashesTheEngine_data()
+{
+    QTest::addColumn<QString>("voice");
+    QTest::addColumn<bool>("isMarkup");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("spoken"); // the pieces' texts put together
+
+    QTest::newRow("mandarin with latin runs") << QStringLiteral("Chinese Mandarin 中文普通话") << false
+                                              << QStringLiteral("你\u11D8好\u11A7ok\u09E6。") << QStringLiteral("你 好 ok 。");
+    QTest::newRow("english") << QStringLiteral("English - America") << false << QStringLiteral("a\u11C3\u11FFb")
+                             << QStringLiteral("a  b");
+    QTest::newRow("markup") << QStringLiteral("English - America") << true
+                            << QStringLiteral("<rate absspeed=\"2\"/>a\u11D8<silence msec=\"5\"/>&#x11D8;b")
+                            << QStringLiteral("a  b");
+    QTest::newRow("switched to korean by markup") << QStringLiteral("English - America") << true
+                                                  << QStringLiteral("\u11D8<voice required=\"NAME=Korean\"/>\u11D8")
+                                                  << QStringLiteral(" \u11D8");
+    QTest::newRow("the korean voice keeps its jamo") << QStringLiteral("Korean") << false << QStringLiteral("\u11A7\u11D8")
+                                                     << QStringLiteral("\u11A7\u11D8");
+}
+
+// espeak-ng reads freed memory on these characters; every text on its way to the
+// engine passes through the pieces, so none may carry one, and plain text keeps
+// every position so that the words reported still point into the reader's text.
+void TestEspeakVoices::piecesCarryNoCharacterThatCrashesTheEngine()
+{
+    QFETCH(QString, voice);
+    QFETCH(bool, isMarkup);
+    QFETCH(QString, text);
+    QFETCH(QString, spoken);
+    const EspeakVoiceCatalog catalog({{QStringLiteral("Chinese (Mandarin, latin as Pinyin)"), "sit/cmn-Latn-pinyin"},
+                                      {QStringLiteral("English (America)"), "gmw/en-US"},
+                                      {QStringLiteral("Korean"), "sko/ko"}});
+    QVERIFY(catalog.find(voice));
+    const QList<SpeechPiece> pieces = buildSpeechPieces(text, isMarkup, SpeechSettings{*catalog.find(voice), 0, 100}, catalog);
+    QString joined;
+    for (const SpeechPiece &piece : pieces) {
+        QCOMPARE(piece.textOffset, isMarkup ? -1 : int(joined.size())); // each piece starts where it stood
+        joined += piece.text;
+    }
+    QCOMPARE(joined, spoken);
 }
 
 QObject *createEspeakVoicesTest() { return new TestEspeakVoices; }

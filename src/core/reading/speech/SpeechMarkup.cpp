@@ -1,8 +1,11 @@
 #include "core/reading/speech/SpeechMarkup.h"
 
 #include <QHash>
-#include <algorithm>
 #include <QStringList>
+
+#include <algorithm>
+#include <climits>
+#include <limits>
 #include <optional>
 
 namespace vellora {
@@ -21,6 +24,9 @@ struct Tag {
     QList<Attribute> attributes;
 };
 
+// How many characters after an "&" its ";" may stand ("&#x10FFFF;" needs 9).
+constexpr qsizetype EntityReach = 10;
+
 QString decodeEntities(QStringView text)
 {
     static const QHash<QString, QChar> named{{QStringLiteral("lt"), u'<'},   {QStringLiteral("gt"), u'>'},
@@ -34,8 +40,12 @@ QString decodeEntities(QStringView text)
             out.append(c);
             continue;
         }
-        const qsizetype semi = text.indexOf(u';', i + 1);
-        if (semi > i + 1 && semi - i <= 10) {
+        // Only a short way on: a search to the end for every stray "&" would make
+        // a text of many of them take time by the square of its length.
+        const qsizetype semiInWindow =
+            text.sliced(i + 1, std::min(EntityReach, text.size() - i - 1)).indexOf(u';');
+        const qsizetype semi = semiInWindow < 0 ? -1 : i + 1 + semiInWindow;
+        if (semi > i + 1) {
             const QStringView name = text.sliced(i + 1, semi - i - 1);
             if (name.startsWith(u'#')) {
                 bool ok = false;
@@ -169,12 +179,8 @@ public:
         if (name == QLatin1String("rate"))
             return scoped(tag, m_rates, [&] { return number(tag, QStringLiteral("absspeed"), SpeechMarkupItem::Rate, -10, 10); });
         if (name == QLatin1String("silence")) {
-            if (!tag.closing) {
-                bool ok = false;
-                const int ms = attributeValue(tag, QStringLiteral("msec")).trimmed().toInt(&ok);
-                if (ok && ms > 0)
-                    m_items.append({SpeechMarkupItem::Silence, {}, ms, false});
-            }
+            if (!tag.closing)
+                silence(requestedSilenceMs(attributeValue(tag, QStringLiteral("msec"))));
             return true;
         }
         return isOtherSapiElement(name);
@@ -184,6 +190,30 @@ public:
 
 private:
     using Stack = QList<std::optional<SpeechMarkupItem>>;
+
+    // A number too large for an int still asks for a long silence: it gets the limit.
+    static int requestedSilenceMs(const QString &value)
+    {
+        const QString number = value.trimmed();
+        bool ok = false;
+        const int ms = number.toInt(&ok);
+        if (ok)
+            return ms;
+        const QStringView digits = QStringView(number).sliced(number.startsWith(u'+') ? 1 : 0);
+        const bool allDigits = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar c) {
+            return c >= u'0' && c <= u'9';
+        });
+        return allDigits ? INT_MAX : 0;
+    }
+
+    void silence(int requestedMs)
+    {
+        const int ms = std::min({requestedMs, MaxSilenceMs, m_silenceLeftMs});
+        if (ms <= 0)
+            return;
+        m_silenceLeftMs -= ms;
+        m_items.append({SpeechMarkupItem::Silence, {}, ms, false});
+    }
 
     static std::optional<SpeechMarkupItem> number(const Tag &tag, const QString &attribute, SpeechMarkupItem::Kind kind,
                                                   int low, int high)
@@ -231,50 +261,79 @@ private:
     }
 
     QList<SpeechMarkupItem> m_items;
+    int m_silenceLeftMs = MaxSilenceMsPerMarkup;
     Stack m_voices{std::nullopt};
     Stack m_volumes{std::nullopt};
     Stack m_rates{std::nullopt};
+};
+
+// Where a needle next occurs at or after a position that only moves forward. An
+// answer holds until the position passes it, and "nowhere" holds for good, so
+// the text is searched once in all rather than once for every stray "<": markup
+// full of unclosed "<?" or "<!--" would otherwise take time by the square of its
+// length.
+class ForwardSearch {
+public:
+    ForwardSearch(QStringView text, QStringView needle) : m_text(text), m_needle(needle) {}
+
+    qsizetype from(qsizetype position)
+    {
+        if (position < m_searchedFrom || (m_found >= 0 && position > m_found)) {
+            m_searchedFrom = position;
+            m_found = m_text.indexOf(m_needle, position);
+        }
+        return m_found;
+    }
+
+private:
+    QStringView m_text;
+    QStringView m_needle;
+    qsizetype m_searchedFrom = std::numeric_limits<qsizetype>::max(); // nothing searched yet
+    qsizetype m_found = -1;
 };
 
 } // namespace
 
 QList<SpeechMarkupItem> parseSpeechMarkup(const QString &markup)
 {
+    const QStringView text(markup);
     MarkupBuilder builder;
+    ForwardSearch commentEnd(text, u"-->");
+    ForwardSearch declarationEnd(text, u"?>");
+    ForwardSearch tagEnd(text, u">");
+    ForwardSearch nextOpen(text, u"<");
     qsizetype textStart = 0;
     qsizetype i = 0;
-    const auto flushText = [&](qsizetype end) {
-        builder.text(decodeEntities(QStringView(markup).sliced(textStart, end - textStart)));
-    };
-    while (i < markup.size()) {
-        if (markup[i] != u'<') {
+    const auto flushText = [&](qsizetype end) { builder.text(decodeEntities(text.sliced(textStart, end - textStart))); };
+    while (i < text.size()) {
+        if (text[i] != u'<') {
             ++i;
             continue;
         }
         // Comments and the XML declaration are skipped whole.
-        if (markup.mid(i, 4) == QLatin1String("<!--")) {
-            const qsizetype end = markup.indexOf(QLatin1String("-->"), i + 4);
+        if (text.sliced(i).startsWith(u"<!--")) {
+            const qsizetype end = commentEnd.from(i + 4);
             if (end >= 0) {
                 flushText(i);
                 i = textStart = end + 3;
                 continue;
             }
         }
-        if (markup.mid(i, 2) == QLatin1String("<?")) {
-            const qsizetype end = markup.indexOf(QLatin1String("?>"), i + 2);
+        if (text.sliced(i).startsWith(u"<?")) {
+            const qsizetype end = declarationEnd.from(i + 2);
             if (end >= 0) {
                 flushText(i);
                 i = textStart = end + 2;
                 continue;
             }
         }
-        const qsizetype close = markup.indexOf(u'>', i + 1);
-        const qsizetype nextOpen = markup.indexOf(u'<', i + 1);
-        if (close < 0 || (nextOpen >= 0 && nextOpen < close)) {
+        const qsizetype close = tagEnd.from(i + 1);
+        const qsizetype open = nextOpen.from(i + 1);
+        if (close < 0 || (open >= 0 && open < close)) {
             ++i; // a stray "<" is document text
             continue;
         }
-        const std::optional<Tag> tag = parseTag(QStringView(markup).sliced(i + 1, close - i - 1).trimmed());
+        const std::optional<Tag> tag = parseTag(text.sliced(i + 1, close - i - 1).trimmed());
         if (!tag) {
             ++i;
             continue;
@@ -287,7 +346,7 @@ QList<SpeechMarkupItem> parseSpeechMarkup(const QString &markup)
             i = close + 1;
         }
     }
-    flushText(markup.size());
+    flushText(text.size());
     return builder.items();
 }
 
