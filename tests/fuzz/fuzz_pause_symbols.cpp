@@ -11,10 +11,6 @@
 using namespace vellora;
 using vellora::fuzz::check;
 
-namespace {
-const QString FieldSeparator = QStringLiteral("+\\+");
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
@@ -35,16 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const PauseSymbol &entry : entries)
         check(!table.pauseOf(entry.symbol).isEmpty(), "every symbol read has a pause");
 
-    // What was read, written and read again, is the same, except for what the writer
-    // cannot hold today: line breaks in a pause are dropped (a record is one line),
-    // and a field ending in "+\" runs into the separator written after it.
-    const auto writable = [](const QString &field) {
-        return (field + FieldSeparator).indexOf(FieldSeparator) == field.size();
-    };
+    // What was read, written and read again, is the same whenever the table would accept
+    // every field (what it refuses, a record of the file cannot hold).
     bool allWritable = true;
     for (const PauseSymbol &entry : entries)
-        allWritable = allWritable && writable(entry.symbol) && writable(entry.pauseTime) && !entry.pauseTime.contains(u'\r')
-                      && !entry.pauseTime.contains(u'\n');
+        allWritable = allWritable && PauseSymbolTable::symbolProblem(entry.symbol).isEmpty()
+                      && PauseSymbolTable::pauseProblem(entry.pauseTime).isEmpty();
     if (allWritable)
         check(PauseSymbolTable::parse(GbkCodec::decode(PauseSymbolTable::serialize(entries))) == entries,
               "entries read from a file survive a save");
