@@ -140,7 +140,7 @@ bool FakeSpeechEngine::create()
             }
         }
     }
-    return record({FakeSpeechCall::Create, {}, NoUtterance, 0, {}, {}, m_ready});
+    return record({FakeSpeechCall::Create, {}, NoUtterance, 0, {}, {}, m_ready, {}});
 }
 
 void FakeSpeechEngine::destroy()
@@ -150,7 +150,7 @@ void FakeSpeechEngine::destroy()
     m_paused = false;
     m_ready = false;
     m_timer->stop();
-    record({FakeSpeechCall::Destroy, {}, NoUtterance, 0, {}, {}, true});
+    record({FakeSpeechCall::Destroy, {}, NoUtterance, 0, {}, {}, true, {}});
 }
 
 bool FakeSpeechEngine::selectVoice(const QString &name)
@@ -158,25 +158,28 @@ bool FakeSpeechEngine::selectVoice(const QString &name)
     const bool found = m_ready && m_voices.contains(name);
     if (found)
         m_voice = name;
-    return record({FakeSpeechCall::SelectVoice, name, NoUtterance, 0, {}, {}, found});
+    return record({FakeSpeechCall::SelectVoice, name, NoUtterance, 0, {}, {}, found, {}});
 }
 
-UtteranceId FakeSpeechEngine::speak(const QString &text)
+UtteranceId FakeSpeechEngine::speak(const QString &text, const SpeakOptions &options)
 {
     if (!m_ready) {
-        record({FakeSpeechCall::Speak, text, NoUtterance, 0, {}, {}, false});
+        record({FakeSpeechCall::Speak, text, NoUtterance, 0, {}, {}, false, options});
         return NoUtterance;
     }
     const UtteranceId id = ++m_lastId;
-    m_queue.push_back({id, text, durationOf(text)});
+    std::optional<qint64> after;
+    if (options.afterPrevious)
+        after = options.afterPrevious->count();
+    m_queue.push_back({id, text, durationOf(text), after});
     scheduleNext();
-    record({FakeSpeechCall::Speak, text, id, 0, {}, {}, true});
+    record({FakeSpeechCall::Speak, text, id, 0, {}, {}, true, options});
     return id;
 }
 
 std::unique_ptr<SpeechFileJob> FakeSpeechEngine::startFileJob(const QList<SpeechFilePiece> &pieces, const QString &path)
 {
-    record({FakeSpeechCall::StartFileJob, {}, NoUtterance, 0, path, pieces, m_ready});
+    record({FakeSpeechCall::StartFileJob, {}, NoUtterance, 0, path, pieces, m_ready, {}});
     if (!m_ready)
         return std::make_unique<RefusedFileJob>(path, int(pieces.size()));
     return std::make_unique<FakeSpeechFileJob>(m_timers, pieces, path,
@@ -186,38 +189,38 @@ std::unique_ptr<SpeechFileJob> FakeSpeechEngine::startFileJob(const QList<Speech
 bool FakeSpeechEngine::stop()
 {
     if (!m_ready)
-        return record({FakeSpeechCall::Stop, {}, NoUtterance, 0, {}, {}, false});
+        return record({FakeSpeechCall::Stop, {}, NoUtterance, 0, {}, {}, false, {}});
     // Purged speech is forgotten at once, so none of its events can follow.
     m_queue.clear();
     m_current.reset();
     scheduleNext();
-    return record({FakeSpeechCall::Stop, {}, NoUtterance, 0, {}, {}, true});
+    return record({FakeSpeechCall::Stop, {}, NoUtterance, 0, {}, {}, true, {}});
 }
 
 bool FakeSpeechEngine::pause()
 {
     if (!m_ready)
-        return record({FakeSpeechCall::Pause, {}, NoUtterance, 0, {}, {}, false});
+        return record({FakeSpeechCall::Pause, {}, NoUtterance, 0, {}, {}, false, {}});
     if (!m_paused) {
         m_paused = true;
         if (m_current)
             m_remaining = std::max<qint64>(0, m_deadline - m_clock.elapsedMs());
         scheduleNext();
     }
-    return record({FakeSpeechCall::Pause, {}, NoUtterance, 0, {}, {}, true});
+    return record({FakeSpeechCall::Pause, {}, NoUtterance, 0, {}, {}, true, {}});
 }
 
 bool FakeSpeechEngine::resume()
 {
     if (!m_ready)
-        return record({FakeSpeechCall::Resume, {}, NoUtterance, 0, {}, {}, false});
+        return record({FakeSpeechCall::Resume, {}, NoUtterance, 0, {}, {}, false, {}});
     if (m_paused) {
         m_paused = false;
         if (m_current)
             m_deadline = m_clock.elapsedMs() + m_remaining;
         scheduleNext();
     }
-    return record({FakeSpeechCall::Resume, {}, NoUtterance, 0, {}, {}, true});
+    return record({FakeSpeechCall::Resume, {}, NoUtterance, 0, {}, {}, true, {}});
 }
 
 bool FakeSpeechEngine::setVolume(int volume)
@@ -225,7 +228,7 @@ bool FakeSpeechEngine::setVolume(int volume)
     const bool ok = m_ready && volume >= 0 && volume <= 100;
     if (ok)
         m_volume = volume;
-    return record({FakeSpeechCall::SetVolume, {}, NoUtterance, volume, {}, {}, ok});
+    return record({FakeSpeechCall::SetVolume, {}, NoUtterance, volume, {}, {}, ok, {}});
 }
 
 bool FakeSpeechEngine::setRate(int rate)
@@ -233,7 +236,7 @@ bool FakeSpeechEngine::setRate(int rate)
     const bool ok = m_ready && rate >= -10 && rate <= 10;
     if (ok)
         m_rate = rate;
-    return record({FakeSpeechCall::SetRate, {}, NoUtterance, rate, {}, {}, ok});
+    return record({FakeSpeechCall::SetRate, {}, NoUtterance, rate, {}, {}, ok, {}});
 }
 
 // Arms the single timer for whatever is due next: the end of the sounding
@@ -245,9 +248,15 @@ void FakeSpeechEngine::scheduleNext()
     else if (m_current)
         m_timer->start(int(std::max<qint64>(0, m_deadline - m_clock.elapsedMs())));
     else if (!m_queue.empty())
-        m_timer->start(0);
+        m_timer->start(int(std::max<qint64>(0, nextStartMs() - m_clock.elapsedMs())));
     else
         m_timer->stop();
+}
+
+qint64 FakeSpeechEngine::nextStartMs() const
+{
+    const Utterance &next = m_queue.front();
+    return next.afterPreviousMs ? m_lastEndMs + *next.afterPreviousMs : 0;
 }
 
 void FakeSpeechEngine::onTimer()
@@ -261,8 +270,12 @@ void FakeSpeechEngine::onTimer()
             scheduleNext();
         return;
     }
-    if (!m_queue.empty())
-        startNext();
+    if (!m_queue.empty()) {
+        if (m_clock.elapsedMs() >= nextStartMs())
+            startNext();
+        else
+            scheduleNext();
+    }
 }
 
 void FakeSpeechEngine::startNext()
@@ -279,6 +292,7 @@ void FakeSpeechEngine::finishCurrent()
 {
     const UtteranceId id = m_current->id;
     m_current.reset();
+    m_lastEndMs = m_clock.elapsedMs();
     scheduleNext();
     emit utteranceFinished(id);
 }

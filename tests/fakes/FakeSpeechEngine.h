@@ -24,6 +24,7 @@ struct FakeSpeechCall {
     QString path;                         // file job target
     QList<SpeechFilePiece> pieces;        // file job pieces
     bool result = false;                  // what the call returned (a file job: whether it was taken)
+    SpeakOptions options;                 // speak: how it follows the speech before
 };
 
 // A speech engine for tests: records every call and "speaks" each utterance for
@@ -43,6 +44,7 @@ public:
         UtteranceId id;
         QString text;
         qint64 durationMs;
+        std::optional<qint64> afterPreviousMs;
     };
 
     FakeSpeechEngine(TimerFactory &timers, const Clock &clock, QObject *parent = nullptr);
@@ -55,6 +57,7 @@ public:
     void setReady(bool ready) { m_ready = ready; }
     void setMsPerChar(int ms) { m_msPerChar = ms; }
     void setFixedMs(int ms) { m_fixedMs = ms; }
+    void setFollowLead(std::chrono::milliseconds lead) { m_followLead = lead; }
     qint64 durationOf(const QString &text) const { return m_fixedMs + qint64(m_msPerChar) * text.size(); }
     void setWaveSamplesPerChar(int samples) { m_waveSamplesPerChar = samples; }
     void setFileMsPerPiece(int ms) { m_fileMsPerPiece = ms; }
@@ -79,7 +82,9 @@ public:
     QStringList listVoices() const override { return m_voices; }
     bool selectVoice(const QString &name) override;
     QString currentVoice() const override { return m_voice; }
-    UtteranceId speak(const QString &text) override;
+    using SpeechEngine::speak;
+    UtteranceId speak(const QString &text, const SpeakOptions &options) override;
+    std::chrono::milliseconds followLead() const override { return m_followLead; }
     std::unique_ptr<SpeechFileJob> startFileJob(const QList<SpeechFilePiece> &pieces, const QString &path) override;
     bool stop() override;
     bool pause() override;
@@ -92,6 +97,8 @@ public:
 private:
     bool record(FakeSpeechCall call);
     void scheduleNext();
+    // When the first queued utterance is due.
+    qint64 nextStartMs() const;
     void onTimer();
     void startNext();
     void finishCurrent();
@@ -108,6 +115,7 @@ private:
     bool m_ready = false;
     int m_msPerChar = 100;
     int m_fixedMs = 100;
+    std::chrono::milliseconds m_followLead{0};
     int m_waveSamplesPerChar = 100;
     int m_fileMsPerPiece = 1;
     bool m_fileJobsFail = false;
@@ -122,6 +130,7 @@ private:
     bool m_paused = false;
     qint64 m_deadline = 0;  // when the sounding utterance ends (while not paused)
     qint64 m_remaining = 0; // time left of the sounding utterance while paused
+    qint64 m_lastEndMs = 0; // when the last utterance ended
 };
 
 } // namespace vellora::test

@@ -52,9 +52,19 @@ SpeechStream::~SpeechStream() = default;
 
 quint64 SpeechStream::openSegment(qint64 startAtNs)
 {
+    return open(startAtNs, -1);
+}
+
+quint64 SpeechStream::openSegmentAfterPrevious(qint64 gapNs)
+{
+    return open(0, std::max<qint64>(gapNs, 0));
+}
+
+quint64 SpeechStream::open(qint64 startAtNs, qint64 gapNs)
+{
     releasePlayed();
     std::lock_guard lock(m_feed);
-    m_segments.push_back(std::make_unique<Segment>(m_nextId++, startAtNs));
+    m_segments.push_back(std::make_unique<Segment>(m_nextId++, startAtNs, gapNs));
     Segment *segment = m_segments.back().get();
     m_last->next.store(segment, std::memory_order_release);
     m_last = segment;
@@ -218,8 +228,10 @@ bool SpeechStream::mixSegment(Segment &segment, float *out, int frames, int &fra
         if (!closed && total < StartLeadSamples)
             return false; // too little synthesized to play on without a hole
         int startFrame = frame;
-        if (segment.startAtNs > 0) {
-            const qint64 ahead = segment.startAtNs - nowNs;
+        // Timed from the end the listener heard, whenever this one was given.
+        const qint64 startAtNs = segment.gapNs >= 0 ? m_lastEndNs + segment.gapNs : segment.startAtNs;
+        if (startAtNs > 0) {
+            const qint64 ahead = startAtNs - nowNs;
             if (ahead >= timeOfFrame(0, frames))
                 return false; // in a later buffer
             if (ahead > 0) {
@@ -280,9 +292,11 @@ bool SpeechStream::mixSegment(Segment &segment, float *out, int frames, int &fra
     // Words placed at the very end come before the end itself.
     if (!recordWords(segment, std::numeric_limits<qint64>::max(), recorded))
         return false;
-    if (!m_events.push({SpeechStreamEvent::Finished, segment.id, 0, 0, 0, timeOfFrame(nowNs, frame)}))
+    const qint64 endNs = timeOfFrame(nowNs, frame);
+    if (!m_events.push({SpeechStreamEvent::Finished, segment.id, 0, 0, 0, endNs}))
         return false;
     recorded = true;
+    m_lastEndNs = endNs;
     segment.finished.store(true, std::memory_order_release);
     return true;
 }

@@ -66,6 +66,9 @@ public:
     // A segment that plays after the ones before it, and not before startAtNs on the
     // stream's timeline (0: as soon as it can).
     quint64 openSegment(qint64 startAtNs = 0);
+    // A segment that starts gapNs after the last sample of the segment played before
+    // it, on the exact sample when it is ready by then, else as soon as it can.
+    quint64 openSegmentAfterPrevious(qint64 gapNs);
     // Adds samples to an open segment; false when the segment was flushed.
     bool append(quint64 segment, const qint16 *samples, int count);
     // Adds count samples of silence, without storing them.
@@ -116,13 +119,14 @@ private:
     };
     // Lists that the feeding side links at their ends and the audio thread walks.
     struct Segment {
-        explicit Segment(quint64 segmentId, qint64 startAt) : id(segmentId), startAtNs(startAt) {}
+        Segment(quint64 segmentId, qint64 startAt, qint64 gap) : id(segmentId), startAtNs(startAt), gapNs(gap) {}
         ~Segment();
         Segment(const Segment &) = delete;
         Segment &operator=(const Segment &) = delete;
 
         const quint64 id;
         const qint64 startAtNs;
+        const qint64 gapNs; // after the previous segment's end; negative: startAtNs holds
         Chunk chunks;     // the first, empty, heads the list
         WordMark words;   // likewise
         std::atomic<qint64> total{0}; // samples appended
@@ -142,6 +146,7 @@ private:
         bool started = false;
     };
 
+    quint64 open(qint64 startAtNs, qint64 gapNs);
     Segment *findLocked(quint64 id) const;
     bool linkLocked(quint64 segment, Chunk *chunk);
     bool mixSegment(Segment &segment, float *out, int frames, int &frame, qint64 nowNs, bool &recorded);
@@ -150,7 +155,7 @@ private:
     // The feeding side's lock; never taken by the audio thread.
     mutable std::mutex m_feed;
     std::deque<std::unique_ptr<Segment>> m_segments; // owns the segments of the list, oldest first
-    Segment m_origin{0, 0}; // before every segment, so the list is never empty
+    Segment m_origin{0, 0, -1}; // before every segment, so the list is never empty
     Segment *m_last = &m_origin;
     quint64 m_nextId = 1;
 
@@ -162,6 +167,7 @@ private:
     // Audio thread only.
     Segment *m_cursor = &m_origin;
     float m_previous = 0.0f; // last sample played, for interpolation
+    qint64 m_lastEndNs = 0;  // when the last segment played had played its last sample
 
     SpscRing<SpeechStreamEvent, EventCapacity> m_events;
     WakeupFd m_wakeup;

@@ -90,17 +90,17 @@ QString EspeakSpeechEngine::currentVoice() const
     return m_ready ? m_settings.voice.description : QString();
 }
 
-UtteranceId EspeakSpeechEngine::speak(const QString &text)
+UtteranceId EspeakSpeechEngine::speak(const QString &text, const SpeakOptions &options)
 {
     if (!m_ready)
         return NoUtterance;
-    // Spoken in answer to an end: timed on the sound's clock, as long after the end
-    // the user heard as this call came after that end reached us, plus the lead the
-    // device needs. Anything else plays as soon as it can.
-    const qint64 startAt = m_answersEnd ? SpeechStream::nowNs() - m_soundLagNs + StartLeadNs : 0;
-    m_answersEnd = false;
-    const quint64 segment = m_stream->openSegment(startAt);
+    const quint64 segment = options.afterPrevious
+                                ? m_stream->openSegmentAfterPrevious(
+                                      std::chrono::duration_cast<std::chrono::nanoseconds>(*options.afterPrevious).count())
+                                : m_stream->openSegment();
     QList<SpeechPiece> pieces = buildSpeechPieces(text, looksLikeSpeechMarkup(text), m_settings, m_synthesizer.catalog());
+    if (!options.closesSentence)
+        withoutClosingPause(pieces);
     EspeakSynthesizer *synthesizer = &m_synthesizer;
     m_synthesizer.post([synthesizer, stream = m_stream, segment, pieces = std::move(pieces)] {
         if (stream->isLive(segment)) {
@@ -129,7 +129,6 @@ bool EspeakSpeechEngine::stop()
     if (!m_ready)
         return false;
     m_stream->flush(); // the synthesis of flushed speech cancels itself at its next block
-    m_answersEnd = false;
     m_mixer.restWhenIdle();
     return true;
 }
@@ -187,10 +186,6 @@ void EspeakSpeechEngine::deliverEvents()
             emit wordReached(event.segment, event.textPosition, event.length, event.sample);
             break;
         case SpeechStreamEvent::Finished:
-            // A sound still ahead by more than a device buffer is a test pulling large
-            // buffers by hand, not a real device: no longer wait than for one.
-            m_soundLagNs = std::max(SpeechStream::nowNs() - event.timeNs, -MaxSoundAheadNs);
-            m_answersEnd = true;
             emit utteranceFinished(event.segment);
             break;
         }

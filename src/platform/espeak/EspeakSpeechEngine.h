@@ -21,18 +21,15 @@ class SpeechStream;
 // so after stop() nothing more arrives for it. Word events come for plain text.
 // Every call is made on the owning thread.
 //
-// What is spoken in answer to an end (the next sentence, after its pause: the
-// first speak() after an end is delivered) starts
-// as long after that end was heard as speak() came after the end was delivered:
-// the time the owning thread took to get round to the event is not heard. Each
-// utterance starts StartLeadNs after that, on the exact sample: long enough for
-// the device's next buffer and a first lead of synthesis.
+// An utterance given to follow the one before it after a pause starts on the
+// exact sample, timed from when the listener heard the end before it, provided it
+// comes FollowLead ahead: the device's next buffer and the synthesis of its start.
 class EspeakSpeechEngine final : public SpeechEngine {
     Q_OBJECT
 public:
-    static constexpr qint64 StartLeadNs =
-        qint64(AudioMixer::DeviceFrames) * 1'000'000'000 / AudioSource::SampleRate + 4'000'000;
-    static constexpr qint64 MaxSoundAheadNs = 20'000'000;
+    // One device buffer (23 ms) and the first 300 ms of sound synthesized, with room
+    // for a busy machine.
+    static constexpr std::chrono::milliseconds FollowLead{80};
 
     EspeakSpeechEngine(EspeakSynthesizer &synthesizer, AudioMixer &mixer, QObject *parent = nullptr);
     ~EspeakSpeechEngine() override;
@@ -45,7 +42,9 @@ public:
     bool selectVoice(const QString &name) override;
     QString currentVoice() const override;
 
-    UtteranceId speak(const QString &text) override;
+    using SpeechEngine::speak;
+    UtteranceId speak(const QString &text, const SpeakOptions &options) override;
+    std::chrono::milliseconds followLead() const override { return FollowLead; }
     std::unique_ptr<SpeechFileJob> startFileJob(const QList<SpeechFilePiece> &pieces, const QString &path) override;
 
     bool stop() override;
@@ -70,10 +69,6 @@ private:
 
     bool m_ready = false;
     SpeechSettings m_settings;
-    // How late the last end event was delivered after its sound ended.
-    qint64 m_soundLagNs = 0;
-    // An end was delivered and nothing spoken or stopped since.
-    bool m_answersEnd = false;
 };
 
 } // namespace vellora

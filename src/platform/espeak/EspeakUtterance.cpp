@@ -72,6 +72,16 @@ EspeakSpeed espeakSpeedFor(int sapiRate)
     return {SlowestWordsPerMinute, int(std::lround(missing * 10.0))};
 }
 
+void withoutClosingPause(QList<SpeechPiece> &pieces)
+{
+    for (qsizetype i = pieces.size() - 1; i >= 0; --i) {
+        if (!pieces[i].text.isEmpty()) {
+            pieces[i].endPause = false;
+            return;
+        }
+    }
+}
+
 QList<SpeechPiece> buildSpeechPieces(const QString &text, bool isMarkup, const SpeechSettings &settings,
                                      const EspeakVoiceCatalog &catalog)
 {

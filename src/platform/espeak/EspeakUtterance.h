@@ -49,4 +49,7 @@ struct SpeechSettings {
 QList<SpeechPiece> buildSpeechPieces(const QString &text, bool isMarkup, const SpeechSettings &settings,
                                      const EspeakVoiceCatalog &catalog);
 
+// The text is a piece of a sentence: its last words end with their last sound.
+void withoutClosingPause(QList<SpeechPiece> &pieces);
+
 } // namespace vellora

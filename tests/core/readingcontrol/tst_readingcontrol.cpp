@@ -30,6 +30,8 @@ private slots:
     void pauseIsWaitedWithStatus_data();
     void pauseIsWaitedWithStatus();
     void lineBreakAfterSentenceWaitsBothPauses();
+    void nextSentenceIsHeardThePauseAfterTheEnd_data();
+    void nextSentenceIsHeardThePauseAfterTheEnd();
     void repeatCount_data();
     void repeatCount();
     void repeatWithoutEndGoesOnUntilStopped();
@@ -176,6 +178,55 @@ void TestReadingControl::lineBreakAfterSentenceWaitsBothPauses()
     // The line break is part of the next sentence but never spoken.
     QCOMPARE(rig.sentencesSpoken().last(), QStringLiteral("世界。"));
     QCOMPARE(rig.editor.highlightedText(), QStringLiteral("\n世界。"));
+}
+
+void TestReadingControl::nextSentenceIsHeardThePauseAfterTheEnd_data()
+{
+    QTest::addColumn<QString>("pause");
+    QTest::addColumn<int>("leadMs");  // how early the engine wants speech that follows
+    QTest::addColumn<int>("givenMs"); // when the next sentence is given, after the end
+    QTest::addColumn<int>("gapMs");   // the pause it is given with
+    QTest::newRow("engine without lead") << QStringLiteral("1") << 0 << 1000 << 1000;
+    QTest::newRow("given its lead early") << QStringLiteral("1") << 80 << 920 << 1000;
+    QTest::newRow("pause shorter than the lead") << QStringLiteral("0.05") << 80 << 0 << 50;
+    QTest::newRow("no pause") << QStringLiteral("0") << 80 << 0 << 0;
+}
+
+// The pause is timed by the engine from the end the listener heard: the reading
+// gives the next sentence the engine's lead early, with the pause to keep.
+void TestReadingControl::nextSentenceIsHeardThePauseAfterTheEnd()
+{
+    QFETCH(QString, pause);
+    QFETCH(int, leadMs);
+    QFETCH(int, givenMs);
+    QFETCH(int, gapMs);
+    ReadingRig rig(symbolsWith(QStringLiteral("。"), pause));
+    rig.mainEngine.setFollowLead(std::chrono::milliseconds(leadMs));
+    qint64 endedAt = -1;
+    qint64 secondHeardAt = -1;
+    QObject::connect(&rig.mainEngine, &SpeechEngine::utteranceFinished, [&] {
+        if (endedAt < 0)
+            endedAt = rig.clock.elapsedMs();
+    });
+    QObject::connect(&rig.mainEngine, &SpeechEngine::utteranceStarted, [&](UtteranceId id) {
+        if (id == 2)
+            secondHeardAt = rig.clock.elapsedMs();
+    });
+    rig.setText(QStringLiteral("你好。世界。"));
+    rig.reading->startReading();
+    while (endedAt < 0)
+        rig.clock.advance(1);
+    if (givenMs > 0) {
+        rig.clock.advance(givenMs - 1);
+        QCOMPARE(rig.sentencesSpoken().size(), 1);
+    }
+    rig.clock.advance(givenMs > 0 ? 1 : 0);
+    QCOMPARE(rig.sentencesSpoken().size(), 2);
+    const QList<FakeSpeechCall> speaks = rig.mainEngine.callsOf(FakeSpeechCall::Speak);
+    QVERIFY(!speaks.first().options.afterPrevious); // the start of a run is heard at once
+    QCOMPARE(speaks.last().options.afterPrevious, std::optional(std::chrono::milliseconds(gapMs)));
+    rig.clock.advance(gapMs + 10);
+    QCOMPARE(secondHeardAt - endedAt, qint64(gapMs));
 }
 
 void TestReadingControl::repeatCount_data()

@@ -183,6 +183,8 @@ private slots:
     void scheduledSegmentStartsOnItsSample_data();
     void scheduledSegmentStartsOnItsSample();
     void scheduledSegmentWaitsBehindTheOneBefore();
+    void segmentAfterPreviousStartsTheGapAfterItsEnd_data();
+    void segmentAfterPreviousStartsTheGapAfterItsEnd();
     void segmentStartsWithALeadOrComplete();
     void silenceIsALengthPlayedAsZeros();
     void ringKeepsOrderBetweenTwoThreads();
@@ -340,6 +342,54 @@ void TestSpeechStream::scheduledSegmentWaitsBehindTheOneBefore()
     QCOMPARE(channel[2599], 8000.0f / 32768.0f);
     QCOMPARE(channel[2600], 0.0f);
     QCOMPARE(r.take(stream), (QStringList{"a+", "a-", "b+", "b-", "c+", "c-"}));
+}
+
+void TestSpeechStream::segmentAfterPreviousStartsTheGapAfterItsEnd_data()
+{
+    // The one before plays 100 samples (200 frames) from the first frame on, in
+    // buffers of 512 frames.
+    QTest::addColumn<bool>("hasPrevious");
+    QTest::addColumn<int>("gapFrames");
+    QTest::addColumn<int>("givenAfterBuffers"); // 0: queued before anything played
+    QTest::addColumn<int>("soundsFrame");
+    QTest::newRow("queued, no gap: right behind") << true << 0 << 0 << 200;
+    QTest::newRow("queued, gap inside the same buffer") << true << 100 << 0 << 300;
+    QTest::newRow("queued, odd gap: the next whole sample") << true << 101 << 0 << 302;
+    QTest::newRow("queued, gap into a later buffer") << true << 1000 << 0 << 1200;
+    QTest::newRow("given after the end, still in time") << true << 2000 << 2 << 2200;
+    QTest::newRow("given too late: at once") << true << 300 << 2 << 1024;
+    QTest::newRow("nothing played before: at once") << false << 300 << 0 << 0;
+}
+
+// The pause after a sentence is timed from the sample where the listener heard it
+// end, whenever the next one is given.
+void TestSpeechStream::segmentAfterPreviousStartsTheGapAfterItsEnd()
+{
+    QFETCH(bool, hasPrevious);
+    QFETCH(int, gapFrames);
+    QFETCH(int, givenAfterBuffers);
+    QFETCH(int, soundsFrame);
+    SpeechStream stream;
+    const qint64 start = 1'000'000'000'000;
+    const auto samples = tone(100);
+    if (hasPrevious) {
+        const auto a = stream.openSegment();
+        stream.append(a, samples.data(), 100);
+        stream.close(a);
+    }
+    std::vector<float> channel = pullOnTime(stream, start, givenAfterBuffers);
+    const auto b = stream.openSegmentAfterPrevious(nsOfFrames(gapFrames));
+    const auto quiet = tone(100, 3000);
+    stream.append(b, quiet.data(), 100);
+    stream.close(b);
+    const std::vector<float> rest = pullOnTime(stream, start + nsOfFrames(512 * givenAfterBuffers), 8 - givenAfterBuffers);
+    channel.insert(channel.end(), rest.begin(), rest.end());
+    const auto firstOfB = std::find(channel.begin(), channel.end(), 3000.0f / 32768.0f);
+    QVERIFY(firstOfB != channel.end());
+    // The first frame of b is the interpolated one before its first whole sample.
+    QCOMPARE(int(firstOfB - channel.begin()) - 1, soundsFrame);
+    if (soundsFrame > 200 && hasPrevious)
+        QVERIFY(std::all_of(channel.begin() + 200, channel.begin() + soundsFrame, [](float f) { return f == 0.0f; }));
 }
 
 void TestSpeechStream::silenceIsALengthPlayedAsZeros()

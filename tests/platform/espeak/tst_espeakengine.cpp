@@ -182,6 +182,7 @@ private slots:
     void rateChangesDurationMonotonically();
     void outOfRangeValuesAreIgnored();
     void eachSpeakHasItsOwnIdAndEvents();
+    void aPieceOfASentenceEndsWithItsLastSound();
     void stopPurgesWithinTwentyMilliseconds();
     void nothingOfPurgedSpeechArrives_data();
     void nothingOfPurgedSpeechArrives();
@@ -388,6 +389,28 @@ void TestEspeakEngine::eachSpeakHasItsOwnIdAndEvents()
     QVERIFY(other != NoUtterance);
     QVERIFY(rig.playUntil([&] { return rig.events.size() == 10; }));
     QCOMPARE(rig.events.mid(8), (QList<Event>{{Started, other}, {Finished, other}}));
+}
+
+// A run in another voice is a piece of its sentence: without the voice's own
+// closing pause (about 300 ms) the next run follows at once.
+void TestEspeakEngine::aPieceOfASentenceEndsWithItsLastSound()
+{
+    Rig rig;
+    QHash<UtteranceId, qint64> finishedAtFrame;
+    QObject::connect(&rig.main(), &SpeechEngine::utteranceFinished,
+                     [&](UtteranceId id) { finishedAtFrame.insert(id, rig.framesPlayed); });
+    const auto heardMs = [&](bool closesSentence) {
+        SpeakOptions options;
+        options.closesSentence = closesSentence;
+        const UtteranceId id = rig.main().speak(QStringLiteral("今天天气很好。"), options);
+        rig.waitForSynthesis();
+        if (!rig.playUntil([&] { return finishedAtFrame.contains(id); }))
+            return qint64(-1);
+        return (finishedAtFrame.value(id) - rig.startedAtFrame.value(id)) * 1000 / 44100;
+    };
+    const qint64 sentence = heardMs(true);
+    const qint64 piece = heardMs(false);
+    QVERIFY2(piece > 500 && sentence - piece > 200, qPrintable(QStringLiteral("%1 ms, %2 ms").arg(sentence).arg(piece)));
 }
 
 void TestEspeakEngine::stopPurgesWithinTwentyMilliseconds()

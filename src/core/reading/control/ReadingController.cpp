@@ -10,6 +10,7 @@
 #include "core/shell/WindowState.h"
 
 #include <QtGlobal>
+#include <utility>
 
 namespace vellora {
 
@@ -217,15 +218,22 @@ void ReadingController::speakSentence()
 {
     const PositionedSentence &sentence = m_position.track().current();
     m_position.track().setMusicHandled(false);
-    m_speaker.speak(sentence.text, SpeechPurpose::Sentence);
+    SpeakOptions options;
+    options.afterPrevious = std::exchange(m_followGap, std::nullopt);
+    m_speaker.speak(sentence.text, SpeechPurpose::Sentence, options);
     emit sentenceStarted(sentence.start, sentence.spokenLength, sentence.text);
 }
 
 void ReadingController::sentenceEnded()
 {
     const double pause = m_position.track().current().pause;
+    // The next sentence is heard exactly the pause after this one's end; the engine
+    // times it on the sound, given its lead ahead.
+    const std::chrono::milliseconds gap(pauseMsOf(pause));
+    m_followGap = gap;
     if (qAbs(pause) > 0.0000001) {
-        m_sentenceTimer->start(pauseMsOf(pause));
+        const std::chrono::milliseconds early = std::max(gap - m_speaker.followLead(), std::chrono::milliseconds(0));
+        m_sentenceTimer->start(int(early.count()));
         showPauseStatus(pause);
         return;
     }
@@ -304,6 +312,7 @@ void ReadingController::stop(StopKind kind)
     // that waits (a jump replaces it; a repeat arms it afresh after its stop).
     m_sentenceTimer->stop();
     m_repeatTimer->stop();
+    m_followGap.reset();
     setReading(false);
     if (m_paused)
         m_speaker.resumeAll();

@@ -7,6 +7,7 @@
 #include "core/reading/speech/SentenceSpeaker.h"
 
 #include <QObject>
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -210,6 +211,8 @@ private:
     int m_passCount = 0; // passes finished in this run
     std::optional<int> m_modeAfterRun;
     bool m_taskRun = false; // the caption tells a task run until its real stop
+    // The sentence about to be spoken follows the one that just ended after this pause.
+    std::optional<std::chrono::milliseconds> m_followGap;
 };
 
 } // namespace vellora

@@ -25,7 +25,17 @@ QString SentenceSpeaker::voiceName() const
     return m_voice->readingVoiceName();
 }
 
-bool SentenceSpeaker::speak(const QString &text, SpeechPurpose purpose)
+SpeechEngine &SentenceSpeaker::engineFor(const QString &voice) const
+{
+    return voice == QLatin1String(SecondEngineVoice) ? m_second : m_main;
+}
+
+std::chrono::milliseconds SentenceSpeaker::followLead() const
+{
+    return engineFor(voiceName()).followLead();
+}
+
+bool SentenceSpeaker::speak(const QString &text, SpeechPurpose purpose, const SpeakOptions &options)
 {
     const QString voice = voiceName();
     QString spoken = text;
@@ -35,11 +45,10 @@ bool SentenceSpeaker::speak(const QString &text, SpeechPurpose purpose)
     spoken.remove(QLatin1Char('\n'));
     spoken.remove(QChar(0x2029)); // a paragraph separator is the editor's own line break
 
-    const bool onSecond = voice == QLatin1String(SecondEngineVoice);
-    if (onSecond)
+    if (voice == QLatin1String(SecondEngineVoice))
         spoken += QLatin1Char(' ');
-    SpeechEngine &engine = onSecond ? m_second : m_main;
-    const UtteranceId id = engine.speak(spoken);
+    SpeechEngine &engine = engineFor(voice);
+    const UtteranceId id = engine.speak(spoken, options);
     m_given[size_t(purpose)] = id == NoUtterance ? Given{} : Given{&engine, id};
     if (id == NoUtterance)
         return false;

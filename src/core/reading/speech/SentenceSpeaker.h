@@ -33,7 +33,9 @@ public:
     // Speaks text for purpose: converted to traditional characters for the one voice
     // that needs it, line breaks removed, on the engine that the reading voice uses.
     // False when the engine did not take it.
-    bool speak(const QString &text, SpeechPurpose purpose);
+    bool speak(const QString &text, SpeechPurpose purpose, const SpeakOptions &options = {});
+    // How early speech that follows a pause must be given to the engine the reading voice uses.
+    std::chrono::milliseconds followLead() const;
 
     void stopAll();
     void pauseAll();
@@ -57,6 +59,7 @@ private:
 
     void onFinished(const SpeechEngine &engine, UtteranceId id);
     QString voiceName() const;
+    SpeechEngine &engineFor(const QString &voice) const;
 
     SpeechEngine &m_main;
     SpeechEngine &m_second;

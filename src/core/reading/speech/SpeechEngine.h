@@ -5,7 +5,9 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <memory>
+#include <optional>
 
 namespace vellora {
 
@@ -13,6 +15,17 @@ namespace vellora {
 using UtteranceId = quint64;
 // What speak() returns when nothing was spoken.
 inline constexpr UtteranceId NoUtterance = 0;
+
+// How an utterance fits with the speech before it.
+struct SpeakOptions {
+    // Heard this long after the engine's utterance before it has been played to its
+    // end: on the exact sample when given at least followLead() before that moment,
+    // else as soon as it can be. None: as soon as it can be.
+    std::optional<std::chrono::milliseconds> afterPrevious;
+    // The text ends a sentence, and the voice closes it with its own pause; a piece
+    // of a sentence (a run in another voice) ends with its last sound instead.
+    bool closesSentence = true;
+};
 
 // One speaking voice object.
 //
@@ -51,7 +64,11 @@ public:
     virtual QString currentVoice() const = 0;
 
     // Text whose first non-blank character is "<" is taken as SAPI-style markup.
-    virtual UtteranceId speak(const QString &text) = 0;
+    virtual UtteranceId speak(const QString &text, const SpeakOptions &options) = 0;
+    UtteranceId speak(const QString &text) { return speak(text, SpeakOptions{}); }
+    // How long before it is to be heard an utterance that follows another one after
+    // a pause must be given (SpeakOptions::afterPrevious) to start on time.
+    virtual std::chrono::milliseconds followLead() const { return std::chrono::milliseconds(0); }
 
     // Writes pieces one after another into a WAV file at path, with the voice, rate
     // and volume in force now, in the background: live speech is never kept waiting
