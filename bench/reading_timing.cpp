@@ -259,6 +259,13 @@ public:
         m_reading->modes().editRepeatText(QStringLiteral("1"));
     }
     bool hasSound() const { return !m_mixer.isSilent(); }
+    // Where holes come from: sound not synthesized in time, or a device callback late.
+    QString holeCauses()
+    {
+        return QStringLiteral("waiting for synthesis %1 ms, longest time between device callbacks %2 ms")
+            .arg(double(m_speech.mainEngine().starvedFrames()) * 1000.0 / 44100.0, 0, 'f', 1)
+            .arg(double(m_mixer.longestCallbackGapNs()) / 1e6, 0, 'f', 1);
+    }
     QString deviceError() const { return m_mixer.deviceError(); }
 
     // Reads text to its end.
@@ -418,6 +425,7 @@ int measureDropouts()
         clock.start();
         path.read(text);
         print(QStringLiteral("read for %1 s").arg(clock.elapsed() / 1000.0, 0, 'f', 1));
+        print(path.holeCauses());
         heard = recorder.stop();
     }
     print(QStringLiteral("sound lost inside sentences, ours: ") + holesReport(heard, synthesized));

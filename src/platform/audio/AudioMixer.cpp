@@ -229,7 +229,13 @@ void AudioMixer::render(float *out, int frames)
 void AudioMixer::deviceCallback(void *self, unsigned char *stream, int bytes)
 {
     const int frames = bytes / int(sizeof(float) * AudioSource::Channels);
-    static_cast<AudioMixer *>(self)->render(reinterpret_cast<float *>(stream), frames);
+    auto *mixer = static_cast<AudioMixer *>(self);
+    const qint64 now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                           std::chrono::steady_clock::now().time_since_epoch()).count();
+    const qint64 last = mixer->m_lastCallbackNs.exchange(now, std::memory_order_relaxed);
+    if (last > 0 && now - last > mixer->m_longestCallbackGapNs.load(std::memory_order_relaxed))
+        mixer->m_longestCallbackGapNs.store(now - last, std::memory_order_relaxed);
+    mixer->render(reinterpret_cast<float *>(stream), frames);
 }
 
 } // namespace vellora

@@ -60,6 +60,10 @@ public:
     // SDL's reason when isSilent().
     QString deviceError() const { return m_deviceError; }
 
+    // The longest time between two device callbacks so far: past the sound server's
+    // buffer, the listener heard a hole. For diagnostics.
+    qint64 longestCallbackGapNs() const { return m_longestCallbackGapNs.load(std::memory_order_relaxed); }
+
     // Mixes frames of all sources into out, clipped; used by the device callback,
     // the pacing thread and tests.
     void render(float *out, int frames);
@@ -94,6 +98,8 @@ private:
     QString m_status;
     QString m_deviceError;
     std::atomic<bool> m_pacerRunning{false};
+    std::atomic<qint64> m_lastCallbackNs{0};
+    std::atomic<qint64> m_longestCallbackGapNs{0};
     std::thread m_pacer;
     std::chrono::steady_clock::time_point m_lastAttempt{};
     QTimer m_closeWhenIdle;

@@ -285,8 +285,11 @@ bool SpeechStream::mixSegment(Segment &segment, float *out, int frames, int &fra
                 return false; // the buffer is full
             continue;         // more has just arrived
         }
-        if (!closed)
-            return false; // waiting for the synthesizer
+        if (!closed) {
+            // Waiting for the synthesizer: the rest of this buffer is a hole.
+            m_starvedFrames.fetch_add(frames - frame, std::memory_order_relaxed);
+            return false;
+        }
         break;
     }
     // Words placed at the very end come before the end itself.

@@ -86,6 +86,9 @@ public:
     void setGain(float gain);
     // Segments not yet finished playing.
     int pendingSegments() const;
+    // Frames played as silence inside a segment because its sound had not been
+    // synthesized yet: holes the listener heard. For diagnostics.
+    qint64 starvedFrames() const { return m_starvedFrames.load(std::memory_order_relaxed); }
 
     // --- the events; on the one consuming thread ---
     // Readable while events may be waiting.
@@ -163,6 +166,7 @@ private:
     std::atomic<quint64> m_audioAt{0};   // the audio thread is done with segments below
     std::atomic<bool> m_paused{false};
     std::atomic<float> m_gain{1.0f};
+    std::atomic<qint64> m_starvedFrames{0};
 
     // Audio thread only.
     Segment *m_cursor = &m_origin;

@@ -172,6 +172,11 @@ int EspeakSpeechEngine::pendingUtterances() const
     return m_stream->pendingSegments();
 }
 
+qint64 EspeakSpeechEngine::starvedFrames() const
+{
+    return m_stream->starvedFrames();
+}
+
 void EspeakSpeechEngine::deliverEvents()
 {
     m_stream->clearWakeup();

@@ -58,6 +58,8 @@ public:
 
     // Segments queued or playing; for tests and diagnostics.
     int pendingUtterances() const;
+    // Frames of holes inside utterances, waiting for synthesis; for diagnostics.
+    qint64 starvedFrames() const;
 
 private:
     void deliverEvents();
