@@ -25,6 +25,9 @@ QPushButton *key(const QString &text, const QString &name, QWidget *parent)
     auto *button = new QPushButton(text, parent);
     button->setObjectName(name);
     button->setFocusPolicy(Qt::NoFocus);
+    // A narrow panel shortens its keys instead of pushing the editor aside.
+    button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    button->setMinimumWidth(24);
     return button;
 }
 
@@ -42,10 +45,13 @@ ReadingListPanel::ReadingListPanel(ReadingListController &list, CommandRegistry 
     m_categories = new QComboBox(this);
     m_categories->setObjectName(QStringLiteral("朗读列表分类组合框"));
     m_categories->setMaxVisibleItems(20);
+    m_categories->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_categories->setMinimumContentsLength(6);
     m_categories->installEventFilter(this);
     top->addWidget(m_categories, 1);
     m_refresh = key(QStringLiteral("刷新"), QStringLiteral("刷新目录下的文件"), this);
     m_refresh->setToolTip(commands.text(command_ids::ListRefreshFolder));
+    m_refresh->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_refresh->installEventFilter(this);
     top->addWidget(m_refresh);
     layout->addLayout(top);
@@ -125,6 +131,11 @@ ReadingListPanel::ReadingListPanel(ReadingListController &list, CommandRegistry 
     showCategories();
     showCategory(m_list.list().shownIndex());
     showRows();
+}
+
+QSize ReadingListPanel::sizeHint() const
+{
+    return {220, QWidget::sizeHint().height()};
 }
 
 void ReadingListPanel::showCategories()

@@ -26,6 +26,7 @@ public:
     QTreeWidget *listView() const { return m_view; }
     QMenu *categoryMenu() const { return m_categoryMenu; }
     QMenu *orderMenu() const { return m_orderMenu; }
+    QSize sizeHint() const override;
 
 signals:
     void statusMessage(const QString &text);

@@ -135,8 +135,8 @@ void MainWindow::setSidePanel(QWidget *panel)
 {
     m_sidePanel = panel;
     m_editorRow->addWidget(panel);
+    // The panel keeps its own width when the window grows; the editor takes the rest.
     m_editorRow->setStretchFactor(1, 0);
-    m_editorRow->setSizes({qMax(width() - 220, 100), 200});
     fitToCurrentPage();
 }
 
