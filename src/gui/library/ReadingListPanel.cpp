@@ -4,6 +4,7 @@
 #include "core/library/ReadingListController.h"
 #include "gui/shell/CommandAction.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -48,6 +49,7 @@ ReadingListPanel::ReadingListPanel(ReadingListController &list, CommandRegistry 
     m_categories->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_categories->setMinimumContentsLength(6);
     m_categories->installEventFilter(this);
+    m_categories->view()->installEventFilter(this); // the drop-down closing
     top->addWidget(m_categories, 1);
     m_refresh = key(QStringLiteral("刷新"), QStringLiteral("刷新目录下的文件"), this);
     m_refresh->setToolTip(commands.text(command_ids::ListRefreshFolder));
@@ -279,7 +281,7 @@ bool ReadingListPanel::eventFilter(QObject *watched, QEvent *event)
         else if (watched == m_refresh)
             emit statusMessage(QStringLiteral("刷新-重新载入目录下的所有文件 - 本地目录：") + shown.directory);
     }
-    if (watched == m_categories && event->type() == QEvent::Hide)
+    if (watched == m_categories->view() && event->type() == QEvent::Hide)
         m_view->setFocus();
     return false;
 }
