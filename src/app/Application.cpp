@@ -2,6 +2,7 @@
 #include "core/common/ProgramVersion.h"
 
 #include "app/DocumentsWiring.h"
+#include "app/LibraryWiring.h"
 #include "app/PauseSymbolsWiring.h"
 #include "app/ReadingWiring.h"
 #include "app/SpeechWiring.h"
@@ -9,6 +10,7 @@
 
 #include "core/commands/CommandTable.h"
 #include "core/common/AtomicFile.h"
+#include "core/library/ReadingListFile.h"
 #include "core/reading/segmentation/PauseSymbolTable.h"
 #include "core/shell/Autostart.h"
 #include "core/shell/FirstRunNotice.h"
@@ -99,7 +101,8 @@ void Application::startUp()
     // A program killed while saving leaves its temporary beside the data file; ours are
     // known by their names, and by no write holding them.
     AtomicFileWriter::removeStaleTemporaries(m_env.paths.dataDir,
-                                             {DataPaths::iniFileName(), QString::fromLatin1(PauseSymbolTable::FileName)});
+                                             {DataPaths::iniFileName(), QString::fromLatin1(PauseSymbolTable::FileName),
+                                              ReadingListFile::FileName});
 
     // Settings first: every later step reads them.
     const SettingsLoadResult loaded = LoadSettings(m_env.paths, m_store, m_settings);
@@ -132,11 +135,16 @@ void Application::startUp()
         m_reading->addTrayItems(*m_tray);
         m_reading->resetProgress();
     }
+    // The reading list beside the editor, joined with the document and reading.
+    m_library = std::make_unique<LibraryWiring>(*m_window, m_settings, m_commands, m_env.paths.dataDir,
+                                                m_documents->controller(),
+                                                m_reading ? &m_reading->controller() : nullptr, m_failures);
 
     connect(m_window->tabs(), &QTabWidget::currentChanged, this, &Application::onPageSelected);
     applySettings();
 
     // Reading list and pause-symbol table.
+    m_library->load();
     const QString pauseSymbolsNotSaved = m_pauseSymbols->loadAndShow();
 
     // Caption and tray icon with its tip. Qt re-adds the icon itself when the tray
@@ -180,6 +188,7 @@ void Application::startUp()
         });
 
     // Reopening the last document.
+    m_library->reopenLastDocument();
 
     // Speech goes on, silently paced, without a sound device; the user is told once.
     if (m_speech && !m_speech->soundStatus().isEmpty())
@@ -270,6 +279,7 @@ void Application::exitProgram()
     m_exited = true;
 
     // The open document's list index; the reading list while reading; recording left-overs.
+    m_library->storeAtExit();
 
     m_settings.set(keys::MainWindowVisible, m_window->isVisible());
 

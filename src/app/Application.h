@@ -17,6 +17,7 @@
 namespace vellora {
 
 class DocumentsWiring;
+class LibraryWiring;
 class PauseSymbolsWiring;
 class MainWindow;
 class ReadingWiring;
@@ -75,6 +76,7 @@ public:
     PauseSymbolsWiring *pauseSymbols() const { return m_pauseSymbols.get(); }
     VoiceWiring *voices() const { return m_voices.get(); }
     ReadingWiring *reading() const { return m_reading.get(); }
+    LibraryWiring *library() const { return m_library.get(); }
     bool hasExited() const { return m_exited; }
     // Start-up has run to its end (page changes then apply pending settings).
     bool isStartUpDone() const { return m_startUpDone; }
@@ -101,6 +103,7 @@ private:
     std::unique_ptr<SpeechWiring> m_speech;
     std::unique_ptr<VoiceWiring> m_voices;
     std::unique_ptr<ReadingWiring> m_reading;
+    std::unique_ptr<LibraryWiring> m_library;
     std::unique_ptr<AutostartMenuAction> m_autostartMenu;
     FailureNotifier m_noFailures;
     FailureNotifier *m_failures = &m_noFailures;

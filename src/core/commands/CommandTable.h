@@ -44,6 +44,33 @@ inline const QString FileImport = QStringLiteral("file.import");
 // A new document, the open dialog, then reading in mode "朗读".
 inline const QString FileImportAndRead = QStringLiteral("file.importAndRead");
 
+// The reading list (its category menu, buttons and the list view's keys).
+inline const QString ListAddFiles = QStringLiteral("list.addFiles");
+inline const QString ListDelete = QStringLiteral("list.delete");
+inline const QString ListDeleteWithFile = QStringLiteral("list.deleteWithFile");
+inline const QString ListDeleteCategory = QStringLiteral("list.deleteCategory");
+inline const QString ListClear = QStringLiteral("list.clear");
+inline const QString ListRemoveMissing = QStringLiteral("list.removeMissing");
+inline const QString ListAddFolderCategory = QStringLiteral("list.addFolderCategory");
+inline const QString ListAddCategory = QStringLiteral("list.addCategory");
+inline const QString ListRenameCategory = QStringLiteral("list.renameCategory");
+inline const QString ListOpenInEditor = QStringLiteral("list.openInEditor");
+inline const QString ListShowInFolder = QStringLiteral("list.showInFolder");
+inline const QString ListLoad = QStringLiteral("list.load");
+inline const QString ListLoadAndRead = QStringLiteral("list.loadAndRead");
+// Option: selecting an entry loads it.
+inline const QString ListSingleClickLoads = QStringLiteral("list.singleClickLoads");
+inline const QString ListRefreshFolder = QStringLiteral("list.refreshFolder");
+inline const QString ListNextArticle = QStringLiteral("list.nextArticle");
+inline const QString ListPreviousArticle = QStringLiteral("list.previousArticle");
+// The reading order: exactly one of the four carries the check mark.
+inline const QString OrderManual = QStringLiteral("order.manual");
+inline const QString OrderSequential = QStringLiteral("order.sequential");
+inline const QString OrderRepeatDocument = QStringLiteral("order.repeatDocument");
+inline const QString OrderRepeatList = QStringLiteral("order.repeatList");
+// Option: start-up reopens the document open at the last exit.
+inline const QString FileReopenUnfinished = QStringLiteral("file.reopenUnfinished");
+
 inline const QString AppToggleWindow = QStringLiteral("app.toggleWindow");
 inline const QString AppRestart = QStringLiteral("app.restart");
 inline const QString AppExit = QStringLiteral("app.exit");

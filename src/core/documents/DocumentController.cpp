@@ -205,6 +205,13 @@ void DocumentController::loadDocument()
     showDecoded(std::move(read.bytes));
 }
 
+void DocumentController::loadListEntry()
+{
+    clear();
+    m_list->readSelectedRecord(m_document);
+    loadDocument();
+}
+
 void DocumentController::showDecoded(QByteArray fileBytes)
 {
     DecodedTextFile decoded = DecodeTextFileAndEncoding(std::move(fileBytes));

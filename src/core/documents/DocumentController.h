@@ -50,6 +50,10 @@ public:
     void openPath(const QString &path);
     // Reads, decodes and shows the file at document().path.
     void loadDocument();
+    // The reading list's selected entry: the document is cleared, takes the entry's
+    // record (path, stored page and position, category) and its file is shown there.
+    // Reading is not started. No entry selected: an empty document without a file.
+    void loadListEntry();
     // "保存", Ctrl+S. Returns whether the document was written; a failed write is
     // reported and leaves the document's path as it was.
     bool saveDocument();

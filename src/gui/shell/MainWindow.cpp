@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QSplitter>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -56,7 +57,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     baseLayout->addWidget(m_tabs);
     connect(m_tabs, &QTabWidget::currentChanged, this, &MainWindow::fitToCurrentPage);
 
-    m_editorPanel = new QWidget(base);
+    m_editorRow = new QSplitter(Qt::Horizontal, base);
+    m_editorRow->setObjectName(QStringLiteral("编辑区"));
+    m_editorRow->setChildrenCollapsible(false);
+    m_editorPanel = new QWidget(m_editorRow);
     m_editorPanel->setObjectName(QStringLiteral("王朝图片框"));
     m_editorPanelLayout = new QVBoxLayout(m_editorPanel);
     m_editorPanelLayout->setContentsMargins(0, 0, 0, 0);
@@ -64,7 +68,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     m_editor = new QPlainTextEdit(m_editorPanel);
     m_editor->setObjectName(QStringLiteral("超级编辑框朗读"));
     m_editorPanelLayout->addWidget(m_editor, 1);
-    baseLayout->addWidget(m_editorPanel, 1);
+    m_editorRow->addWidget(m_editorPanel);
+    m_editorRow->setStretchFactor(0, 1);
+    baseLayout->addWidget(m_editorRow, 1);
 
     // A long status text (a hover hint, a long file name) is cut, never widens the window.
     m_statusLabel = new ElidingLabel(base);
@@ -80,6 +86,8 @@ void MainWindow::fitToCurrentPage()
     const int index = m_tabs->currentIndex();
     const bool readsEditor = index == ReadingPage || index == RolePage;
     m_editorPanel->setVisible(readsEditor);
+    if (m_sidePanel)
+        m_sidePanel->setVisible(readsEditor);
     if (!readsEditor) {
         m_tabs->setMaximumHeight(QWIDGETSIZE_MAX);
         return;
@@ -121,6 +129,15 @@ void MainWindow::moveExitActionsToEnd()
         m_fileMenu->removeAction(action);
         m_fileMenu->addAction(action);
     }
+}
+
+void MainWindow::setSidePanel(QWidget *panel)
+{
+    m_sidePanel = panel;
+    m_editorRow->addWidget(panel);
+    // The panel keeps its own width when the window grows; the editor takes the rest.
+    m_editorRow->setStretchFactor(1, 0);
+    fitToCurrentPage();
 }
 
 QVBoxLayout *MainWindow::pageLayout(Page page) const

@@ -6,6 +6,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class QSplitter;
 class QTabWidget;
 class QVBoxLayout;
 class QWidget;
@@ -50,6 +51,10 @@ public:
     // Editor panel column: [controls above] editor [slots below: page bar, progress bar].
     QVBoxLayout *editorPanelLayout() const { return m_editorPanelLayout; }
     QPlainTextEdit *editor() const { return m_editor; }
+    // A panel beside the editor panel (the reading list), shown with it on the reading
+    // pages; the user may move the border between them.
+    void setSidePanel(QWidget *panel);
+    QWidget *sidePanel() const { return m_sidePanel; }
 
     QLabel *statusLabel() const { return m_statusLabel; }
     // Status-line texts carry their own two leading blanks where the program writes them.
@@ -78,6 +83,8 @@ private:
     QWidget *m_editorPanel = nullptr;
     QVBoxLayout *m_editorPanelLayout = nullptr;
     QPlainTextEdit *m_editor = nullptr;
+    QSplitter *m_editorRow = nullptr;
+    QWidget *m_sidePanel = nullptr;
     QLabel *m_statusLabel = nullptr;
 };
 

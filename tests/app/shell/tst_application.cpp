@@ -1,4 +1,7 @@
 #include "app/Application.h"
+#include "app/DocumentsWiring.h"
+#include "core/common/ProgramVersion.h"
+#include "core/documents/DocumentController.h"
 #include "app/PauseSymbolsWiring.h"
 #include "app/SpeechWiring.h"
 #include "core/commands/CommandTable.h"
@@ -528,6 +531,46 @@ private slots:
         QCOMPARE(menu->text(), QStringLiteral("开机自动运行"));
     }
 
+    void lastUnfinishedDocumentReopensAtStartUpAndItsRowIsKeptAtExit()
+    {
+        QTemporaryDir tmp;
+        const QString first = tmp.filePath(QStringLiteral("一.txt"));
+        const QString second = tmp.filePath(QStringLiteral("二.txt"));
+        for (const QString &path : {first, second}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(GbkCodec::encode(QStringLiteral("第一句。第二句。第三句。")));
+        }
+        QFile list(tmp.filePath(QStringLiteral("lang-txt.ini")));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write(GbkCodec::encode(QStringLiteral("++{-|_}默认朗读列表++++++++<//>\r\n++一.txt++") + first
+                                    + QStringLiteral("++++++<//>\r\n50%++二.txt++") + second
+                                    + QStringLiteral("++0++4++<//>\r\n")));
+        list.close();
+        writeIni(tmp.path(), QStringLiteral("[ini]\r\n载入菜鸟须知=真\r\na打开上次未读完文件为=1\r\n"));
+        {
+            Harness run(tmp.path());
+            run.app->startUp();
+            QCOMPARE(run.window()->editor()->toPlainText(), QStringLiteral("第一句。第二句。第三句。"));
+            QCOMPARE(run.window()->windowTitle(), programTitle() + QStringLiteral("  [ 二.txt ]"));
+            run.app->documents()->controller().newDocument();
+            run.app->exitProgram();
+        }
+        QCOMPARE(readIniKey(tmp.path(), keys::UnfinishedFileIndex), QStringLiteral("-1"));
+        {
+            Harness run(tmp.path());
+            run.app->startUp();
+            QVERIFY(run.window()->editor()->toPlainText().isEmpty());
+            run.app->documents()->controller().openPath(first);
+            run.app->exitProgram();
+        }
+        QCOMPARE(readIniKey(tmp.path(), keys::UnfinishedFileIndex), QStringLiteral("0"));
+        writeIni(tmp.path(), QStringLiteral("[ini]\r\n载入菜鸟须知=真\r\na打开上次未读完文件为=1\r\n打开上次未读完的文件=假\r\n"));
+        Harness run(tmp.path());
+        run.app->startUp();
+        QVERIFY(run.window()->editor()->toPlainText().isEmpty());
+    }
+
     void menusKeepTheirItems()
     {
         QTemporaryDir tmp;
@@ -536,7 +579,8 @@ private slots:
         MainWindow *window = run.window();
         QCOMPARE(layout(window->fileMenu()),
                  (QStringList{"新建 [新建] Ctrl+N", "打开... [打开...] Ctrl+O", "关闭当前文件 [关闭当前文件] Ctrl+F4",
-                              "保存 [保存] Ctrl+S", "另存为... [另存为...]", "-", "-", "退出重启 [退出重启]",
+                              "保存 [保存] Ctrl+S", "另存为... [另存为...]", "-",
+                              "自动打开上次未读完的文件 [自动打开上次未读完的文件] on", "-", "退出重启 [退出重启]",
                               "退出 [退出]"}));
         QCOMPARE(layout(window->readingMenu()),
                  (QStringList{"朗读 [朗读]", "暂停/继续 [暂停/继续]", "停止 [停止]", "-",
