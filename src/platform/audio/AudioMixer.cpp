@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 
@@ -10,6 +11,8 @@ namespace vellora {
 
 namespace {
 constexpr int PacerFrames = AudioSource::SampleRate / 100; // 10 ms
+// What the sound server holds ahead of what is heard: a callback may be this late.
+constexpr const char *ServerBufferMs = "60";
 // Without a device, looking for one again before every sentence would make each
 // sentence wait for the probe.
 constexpr auto RetryInterval = std::chrono::seconds(3);
@@ -59,6 +62,10 @@ void AudioMixer::start()
     // SDL would otherwise swallow SIGINT/SIGTERM as quit events nobody reads,
     // leaving the program deaf to the session's request to end.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // SDL asks PulseAudio to hold a single device buffer (23 ms): the audio thread
+    // late by more than that on a busy machine is a hole in the speech. A user's own
+    // setting wins.
+    setenv("PULSE_LATENCY_MSEC", ServerBufferMs, 0);
     silenceAlsa();
     if (openDevice())
         m_closeWhenIdle.start(); // opened to know there is one; nothing plays yet
