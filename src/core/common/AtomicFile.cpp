@@ -23,6 +23,8 @@ constexpr int RandomLength = 6;
 constexpr int CreateAttempts = 100;
 // The kernel's own limit for a chain of links.
 constexpr int MaxLinkHops = 40;
+// A large file (a sound file) goes to the disk while it is written, a piece at a time.
+constexpr qint64 WritebackBytes = 1 << 20;
 
 QByteArray nativePath(const QString &path)
 {
@@ -83,6 +85,12 @@ int DiskOperations::writeAll(int fd, QByteArrayView bytes)
 int DiskOperations::sync(int fd)
 {
     return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+void DiskOperations::startWriteback(int fd)
+{
+    // Errors show at the sync that follows.
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 int DiskOperations::rename(const QString &from, const QString &to)
@@ -184,6 +192,11 @@ bool AtomicFileWriter::write(QByteArrayView bytes)
         return false;
     if (const int error = m_disk.writeAll(m_fd, bytes))
         return fail(error);
+    m_unsynced += bytes.size();
+    if (m_unsynced >= WritebackBytes) {
+        m_disk.startWriteback(m_fd);
+        m_unsynced = 0;
+    }
     return true;
 }
 

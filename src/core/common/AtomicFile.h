@@ -18,6 +18,9 @@ public:
     virtual int writeAll(int fd, QByteArrayView bytes);
     // Puts what was written on the storage device.
     virtual int sync(int fd);
+    // Starts putting what was written so far on the device, without waiting for it,
+    // so that the sync at the end of a large file has little left to do.
+    virtual void startWriteback(int fd);
     // Moves `from` over `to` in one step.
     virtual int rename(const QString &from, const QString &to);
 };
@@ -90,6 +93,7 @@ private:
     QString m_target;
     QString m_temporary;
     int m_fd = -1;
+    qint64 m_unsynced = 0; // bytes written since the last writeback was started
     QString m_error;
 };
 

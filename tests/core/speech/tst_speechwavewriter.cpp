@@ -104,6 +104,13 @@ void TestSpeechWaveWriter::failedWriteKeepsWhatWasAtThePath()
     const std::vector<qint16> samples(100, 1000);
     QVERIFY(writer.write(samples.data(), 100));
 
+    // A disk failure shows at the end of a block at the latest.
+    const auto writeUntilRefused = [&] {
+        for (qsizetype i = 0; i <= SpeechWaveWriter::BlockBytes / 2; ++i)
+            if (!writer.write(samples.data(), 1))
+                return false;
+        return true;
+    };
     bool written = true;
     if (failure == QLatin1String("rlimit")) {
         rlimit old{};
@@ -112,11 +119,13 @@ void TestSpeechWaveWriter::failedWriteKeepsWhatWasAtThePath()
         rlimit small = old;
         small.rlim_cur = SpeechWaveWriter::HeaderSize + 200;
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        written = writer.write(samples.data(), 1);
+        written = writeUntilRefused();
         setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, oldHandler);
+    } else if (failure == QLatin1String("size")) {
+        written = writer.write(samples.data(), 1); // the size is known at once
     } else {
-        written = writer.write(samples.data(), 1);
+        written = writeUntilRefused();
     }
     QVERIFY(!written);
     QCOMPARE(writer.errorString(), error);

@@ -65,6 +65,7 @@ bool SpeechWaveWriter::open(const QString &path)
         return false;
     }
     m_open = true;
+    m_pending.reserve(BlockBytes + 64 * 1024);
     if (!m_file.write(header(0)))
         return fail(m_file.errorString());
     return true;
@@ -76,12 +77,22 @@ bool SpeechWaveWriter::write(const qint16 *samples, qsizetype count)
         return false;
     if (m_dataBytes + 2 * qint64(count) > m_dataLimit)
         return fail(QStringLiteral("the speech is too long for one WAV file (its sizes count at most 4 GiB)"));
-    QByteArray bytes(count * 2, Qt::Uninitialized);
-    for (qsizetype i = 0; i < count; ++i)
-        qToLittleEndian(samples[i], bytes.data() + 2 * i);
-    if (!m_file.write(bytes))
+    const qsizetype at = m_pending.size();
+    m_pending.resize(at + count * 2);
+    qToLittleEndian<qint16>(samples, count, m_pending.data() + at);
+    m_dataBytes += 2 * qint64(count);
+    // Written in large blocks: one system call per synthesizer callback made long
+    // texts noticeably slower; a failure still shows within a block.
+    return m_pending.size() < BlockBytes || writePending();
+}
+
+bool SpeechWaveWriter::writePending()
+{
+    if (m_pending.isEmpty())
+        return true;
+    if (!m_file.write(m_pending))
         return fail(m_file.errorString());
-    m_dataBytes += bytes.size();
+    m_pending.resize(0);
     return true;
 }
 
@@ -91,6 +102,8 @@ bool SpeechWaveWriter::finish()
         return false;
     m_open = false;
     if (m_failed)
+        return false;
+    if (!writePending())
         return false;
     if (!m_file.writeAt(0, header(quint32(m_dataBytes))) || !m_file.commit()) {
         m_error = m_file.errorString();
@@ -102,6 +115,7 @@ bool SpeechWaveWriter::finish()
 
 void SpeechWaveWriter::discard()
 {
+    m_pending.resize(0);
     m_file.discard();
     m_open = false;
 }
@@ -110,6 +124,7 @@ bool SpeechWaveWriter::fail(const QString &error)
 {
     // Nothing half-written stays on the disk; the writer stays open until finished or
     // discarded, as its owner expects.
+    m_pending.resize(0);
     m_file.discard();
     m_failed = true;
     m_error = error;

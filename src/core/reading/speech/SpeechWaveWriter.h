@@ -39,7 +39,10 @@ public:
     bool open(const QString &path);
     // Fails, and writes nothing more, once the samples would pass what the header can
     // count (4 GiB) or the disk fails.
+    // Samples go to the disk in blocks of BlockBytes, so a disk that fails is seen at
+    // the end of the block at the latest.
     bool write(const qint16 *samples, qsizetype count);
+    static constexpr qsizetype BlockBytes = 256 * 1024;
     // Fills in the sizes and puts the file at its path; false when anything failed.
     bool finish();
     // Drops an unfinished file; what is at the path stays as it was.
@@ -52,7 +55,10 @@ public:
 private:
     bool fail(const QString &error);
 
+    bool writePending();
+
     AtomicFileWriter m_file;
+    QByteArray m_pending; // samples not yet written
     qint64 m_dataLimit = MaxDataBytes;
     qint64 m_dataBytes = 0;
     bool m_open = false;
