@@ -20,14 +20,22 @@ struct Insertion {
 
 class GenerationPlanner {
 public:
-    GenerationPlanner(const NumberRule &rule, const QList<PauseSymbol> *pauses) : m_rule(rule), m_pauses(pauses) {}
+    GenerationPlanner(const NumberRule &rule, const QList<PauseSymbol> *pauses) : m_rule(rule), m_withPauses(pauses)
+    {
+        // Only symbols with a pause take part; the music markers never do.
+        if (pauses)
+            for (const PauseSymbol &symbol : *pauses)
+                if (const double seconds = pauseSecondsOf(symbol.pauseTime);
+                    seconds > 0 && !PauseSymbolTable::isMarkerSymbol(symbol.symbol))
+                    m_pauses.append({symbol.symbol, seconds});
+    }
 
     QList<Insertion> plan(QStringView text)
     {
         for (const ScannedCharacter &character : scanCharacters(text)) {
             const QStringView found = text.sliced(character.at, character.length);
             take(character, found);
-            if (m_pauses)
+            if (m_withPauses)
                 planPause(character.at, found);
         }
         flush();
@@ -82,12 +90,9 @@ private:
 
     void planPause(qsizetype at, QStringView found)
     {
-        for (const PauseSymbol &symbol : *m_pauses) {
-            if (PauseSymbolTable::isMarkerSymbol(symbol.symbol))
-                continue;
-            const double seconds = pauseSecondsOf(symbol.pauseTime);
-            if (seconds > 0 && symbol.symbol == found) {
-                m_planned.append({at, Insertion::Pause, found.toString(), seconds});
+        for (const Pause &pause : m_pauses) {
+            if (pause.symbol == found) {
+                m_planned.append({at, Insertion::Pause, found.toString(), pause.seconds});
                 return;
             }
         }
@@ -102,8 +107,14 @@ private:
         m_digits.clear();
     }
 
+    struct Pause {
+        QString symbol;
+        double seconds;
+    };
+
     const NumberRule &m_rule;
-    const QList<PauseSymbol> *m_pauses;
+    bool m_withPauses;
+    QList<Pause> m_pauses;
     QList<Insertion> m_planned;
     Label m_label = Label::None;
     int m_digitCount = 0;
@@ -133,31 +144,37 @@ QString buildMixedMarkup(QStringView text, const MixedMarkupOptions &options)
     // Planned in increasing position; kept in planning order where two share one.
     std::stable_sort(planned.begin(), planned.end(),
                      [](const Insertion &a, const Insertion &b) { return a.at < b.at; });
-    QString marked = text.toString();
-    qsizetype offset = 0;
-    // Each insertion finds its text again behind what an earlier one at the same place put there.
+    // One pass over the text: a run's switch goes in front of its first character, a
+    // silence or a converted number replaces what it found. Where two meet at one
+    // place the switch comes first, as planned; a replacement never overlaps another.
+    QString marked;
+    marked.reserve(text.size() + planned.size() * (options.chineseSwitch.size() + 8));
+    qsizetype copied = 0;
     for (const Insertion &insertion : planned) {
-        QString replacement;
+        if (insertion.at < copied)
+            continue;
+        marked += text.sliced(copied, insertion.at - copied);
+        copied = insertion.at;
         switch (insertion.kind) {
         case Insertion::ChineseRun:
-            replacement = options.chineseSwitch + insertion.found;
+            marked += options.chineseSwitch;
             break;
         case Insertion::LettersRun:
-            replacement = options.lettersSwitch + insertion.found;
+            marked += options.lettersSwitch;
             break;
         case Insertion::Pause:
-            replacement = (options.keepPauseSymbol ? insertion.found : QString()) + silenceMarkup(insertion.pauseSeconds);
+            if (options.keepPauseSymbol)
+                marked += insertion.found;
+            marked += silenceMarkup(insertion.pauseSeconds);
+            copied += insertion.found.size();
             break;
         case Insertion::Digits:
-            replacement = toChineseDigits(insertion.found);
+            marked += toChineseDigits(insertion.found);
+            copied += insertion.found.size();
             break;
         }
-        const qsizetype at = marked.indexOf(insertion.found, insertion.at + offset);
-        if (at < 0)
-            continue;
-        marked.replace(at, insertion.found.size(), replacement);
-        offset += replacement.size() - insertion.found.size();
     }
+    marked += text.sliced(copied);
     return marked;
 }
 
