@@ -13,6 +13,8 @@ PACKAGES=(
   libespeak-ng-dev espeak-ng-data espeak-ng
   # Sound output.
   libsdl2-dev
+  # Simplified to traditional Chinese (with its conversion tables).
+  libopencc-dev
   # Chinese fonts, so that a fresh desktop shows the program's texts: serif and sans
   # faces that the Windows names 宋体 and 黑体 map to.
   fonts-noto-cjk

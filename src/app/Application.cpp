@@ -217,7 +217,7 @@ void Application::applySettings()
 
     placeMainWindow();
 
-    // Voice panel; reading mode.
+    // Voice panel and the second voice of mixed reading with the number options; reading mode.
     if (m_voices)
         m_voices->applySettings();
     if (m_reading)
@@ -232,7 +232,7 @@ void Application::applySettings()
             m_window->tabs()->setCurrentIndex(page);
     }
 
-    // Panels; second voice; number reading; scrolling; MP3 options; floating icon;
+    // Panels; scrolling; MP3 options; floating icon;
     // capture folder; hotkeys; subtitle and clock; reading order; clipboard; menus.
 }
 

@@ -6,8 +6,12 @@
 
 namespace vellora {
 
+class BackgroundVoice;
+class ChineseConverter;
 class MainWindow;
 class MessageBoxNotifier;
+class MixedReadingPanel;
+class MixedReadingPanelModel;
 class ReadingVoice;
 class Settings;
 class SpeechEngine;
@@ -16,8 +20,10 @@ class VoicePanel;
 class VoicePanelModel;
 class VoiceApplier;
 
-// Puts the voice box, rate and volume sliders on the reading page and owns the
-// reading voice step (ApplyReadingVoice) with the names last applied to the engines.
+// Puts the voice box, rate and volume sliders on the reading page and the mixed-reading
+// settings (the background voice) on the settings page, and owns the voice steps
+// (ApplyReadingVoice, ApplyBackgroundVoice) with the names last applied to the engines
+// and the simplified-to-traditional conversion.
 class VoiceWiring {
 public:
     // notifier: how a broken engine is reported; a message box over the window when null.
@@ -29,11 +35,14 @@ public:
     ReadingVoice &readingVoice() { return *m_readingVoice; }
     VoiceState &state() { return m_state; }
     VoicePanel *panel() const { return m_panel; }
+    MixedReadingPanelModel &mixedModel() { return *m_mixedModel; }
+    MixedReadingPanel *mixedPanel() const { return m_mixedPanel; }
+    const ChineseConverter &converter() const { return *m_converter; }
     // The reading voice as reading sees it.
     VoiceApplier &applier() { return *m_applier; }
 
     // ApplySettings: sliders from the stored rate and volume, the voices listed,
-    // the stored voice chosen.
+    // the stored voice chosen; then the mixed-reading settings.
     void applySettings();
 
 private:
@@ -41,8 +50,12 @@ private:
     std::unique_ptr<MessageBoxNotifier> m_messageBox;
     std::unique_ptr<VoicePanelModel> m_model;
     std::unique_ptr<ReadingVoice> m_readingVoice;
+    std::unique_ptr<MixedReadingPanelModel> m_mixedModel;
+    std::unique_ptr<BackgroundVoice> m_backgroundVoice;
+    std::unique_ptr<ChineseConverter> m_converter;
     std::unique_ptr<VoiceApplier> m_applier;
-    VoicePanel *m_panel = nullptr; // owned by the reading page
+    VoicePanel *m_panel = nullptr;                 // owned by the reading page
+    MixedReadingPanel *m_mixedPanel = nullptr;     // owned by the settings page
 };
 
 } // namespace vellora

@@ -98,7 +98,10 @@ UtteranceId EspeakSpeechEngine::speak(const QString &text, const SpeakOptions &o
                                 ? m_stream->openSegmentAfterPrevious(
                                       std::chrono::duration_cast<std::chrono::nanoseconds>(*options.afterPrevious).count())
                                 : m_stream->openSegment();
-    QList<SpeechPiece> pieces = buildSpeechPieces(text, looksLikeSpeechMarkup(text), m_settings, m_synthesizer.catalog());
+    SpeechSettings settings = m_settings;
+    if (!options.lettersToPartnerVoice)
+        settings.voice.latinVoice.clear();
+    QList<SpeechPiece> pieces = buildSpeechPieces(text, looksLikeSpeechMarkup(text), settings, m_synthesizer.catalog());
     if (!options.closesSentence)
         withoutClosingPause(pieces);
     EspeakSynthesizer *synthesizer = &m_synthesizer;

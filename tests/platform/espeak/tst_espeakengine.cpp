@@ -183,6 +183,7 @@ private slots:
     void outOfRangeValuesAreIgnored();
     void eachSpeakHasItsOwnIdAndEvents();
     void aPieceOfASentenceEndsWithItsLastSound();
+    void lettersGoToTheEnglishPartnerUnlessTheCallerChose();
     void stopPurgesWithinTwentyMilliseconds();
     void nothingOfPurgedSpeechArrives_data();
     void nothingOfPurgedSpeechArrives();
@@ -411,6 +412,32 @@ void TestEspeakEngine::aPieceOfASentenceEndsWithItsLastSound()
     const qint64 sentence = heardMs(true);
     const qint64 piece = heardMs(false);
     QVERIFY2(piece > 500 && sentence - piece > 200, qPrintable(QStringLiteral("%1 ms, %2 ms").arg(sentence).arg(piece)));
+}
+
+void TestEspeakEngine::lettersGoToTheEnglishPartnerUnlessTheCallerChose()
+{
+    Rig rig;
+    QHash<UtteranceId, qint64> finishedAtFrame;
+    QObject::connect(&rig.main(), &SpeechEngine::utteranceFinished,
+                     [&](UtteranceId id) { finishedAtFrame.insert(id, rig.framesPlayed); });
+    const auto heardMs = [&](const QString &text, bool toPartner) {
+        SpeakOptions options;
+        options.lettersToPartnerVoice = toPartner;
+        const UtteranceId id = rig.main().speak(text, options);
+        rig.waitForSynthesis();
+        if (!rig.playUntil([&] { return finishedAtFrame.contains(id); }))
+            return qint64(-1);
+        return (finishedAtFrame.value(id) - rig.startedAtFrame.value(id)) * 1000 / 44100;
+    };
+    // The Mandarin voice spells capitals its own way; its English partner reads them
+    // as the English voice does.
+    const QString text = QStringLiteral("WTO GDP");
+    const qint64 partner = heardMs(text, true);
+    const qint64 own = heardMs(text, false);
+    rig.main().selectVoice(rig.main().listVoices().filter(QStringLiteral("English")).value(0));
+    const qint64 english = heardMs(text, true);
+    QVERIFY2(std::abs(partner - english) <= 30 && std::abs(own - partner) > 100,
+             qPrintable(QStringLiteral("partner %1 ms, own %2 ms, English %3 ms").arg(partner).arg(own).arg(english)));
 }
 
 void TestEspeakEngine::stopPurgesWithinTwentyMilliseconds()

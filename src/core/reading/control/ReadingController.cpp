@@ -5,6 +5,7 @@
 #include "core/reading/control/ReadingEditor.h"
 #include "core/reading/control/ReadingNotice.h"
 #include "core/reading/control/ReadingPanel.h"
+#include "core/reading/mixed/MixedReading.h"
 #include "core/reading/position/SelectionStatus.h"
 #include "core/reading/segmentation/PauseSymbolTable.h"
 #include "core/shell/WindowState.h"
@@ -220,8 +221,18 @@ void ReadingController::speakSentence()
     m_position.track().setMusicHandled(false);
     SpeakOptions options;
     options.afterPrevious = std::exchange(m_followGap, std::nullopt);
-    m_speaker.speak(sentence.text, SpeechPurpose::Sentence, options);
+    speakSentenceText(sentence.text, SpeechPurpose::Sentence, options);
     emit sentenceStarted(sentence.start, sentence.spokenLength, sentence.text);
+}
+
+void ReadingController::speakSentenceText(const QString &text, SpeechPurpose purpose, const SpeakOptions &options)
+{
+    // Mixed reading cuts normal reading's sentences into runs for two voices.
+    const MixedReading mixed = MixedReading::fromSettings(m_settings);
+    if (mixed.on && m_kind == ReadingKind::Normal)
+        m_speaker.speakRuns(splitIntoRuns(text, NumberRule::fromSettings(m_settings)), mixed, purpose, options);
+    else
+        m_speaker.speak(text, purpose, options);
 }
 
 void ReadingController::sentenceEnded()
@@ -274,7 +285,7 @@ void ReadingController::readSentenceAlone()
     applyReadingVoice();
     const PositionedSentence &sentence = m_position.track().current();
     m_position.track().setMusicHandled(false);
-    m_speaker.speak(sentence.text, SpeechPurpose::SingleSentence);
+    speakSentenceText(sentence.text, SpeechPurpose::SingleSentence, {});
     emit sentenceStarted(sentence.start, sentence.spokenLength, sentence.text);
 }
 

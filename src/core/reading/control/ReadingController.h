@@ -172,6 +172,8 @@ private:
     // SpeakNextSentence: positions the next sentence (cutting the next chunk when one
     // is used up) and lets the run speak it; true when the pass ended instead.
     bool advance();
+    // Speaks a sentence whole, or run by run in mixed reading.
+    void speakSentenceText(const QString &text, SpeechPurpose purpose, const SpeakOptions &options);
     void sentenceEnded();
     void endOfPass();
     // What a real stop ends besides the speech.

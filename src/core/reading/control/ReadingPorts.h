@@ -47,6 +47,12 @@ public:
     // Forget the names last applied, so the next application is made afresh.
     virtual void forgetAppliedVoices() {}
     virtual QString readingVoiceName() const { return {}; }
+    // ApplyBackgroundVoice: the second voice of mixed reading, with its rate and
+    // volume, onto the engine it is spoken on.
+    virtual void applyBackgroundVoice() {}
+    virtual QString backgroundVoiceName() const { return {}; }
+    // The voice applied last went onto the SecondEngine.
+    virtual bool secondEngineSelected() const { return false; }
     // Simplified to traditional Chinese, for the voice that needs it.
     virtual QString toTraditional(const QString &text) const { return text; }
 };

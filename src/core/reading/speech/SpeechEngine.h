@@ -25,6 +25,9 @@ struct SpeakOptions {
     // The text ends a sentence, and the voice closes it with its own pause; a piece
     // of a sentence (a run in another voice) ends with its last sound instead.
     bool closesSentence = true;
+    // Latin-letter runs in a text for a Chinese voice are read by that voice's English
+    // partner; off when the caller chose the voice of every run itself.
+    bool lettersToPartnerVoice = true;
 };
 
 // One speaking voice object.

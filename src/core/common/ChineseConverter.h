@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace vellora {
+
+// ToTraditional: simplified Chinese characters into traditional ones, as the editor's
+// "简体转繁体" and the one voice that reads traditional characters need it. The
+// default changes nothing (no converter on this system).
+class ChineseConverter {
+public:
+    virtual ~ChineseConverter() = default;
+    virtual QString toTraditional(const QString &text) const { return text; }
+};
+
+} // namespace vellora
