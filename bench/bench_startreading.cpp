@@ -1,5 +1,7 @@
 // Time from StartReading to the first speak on a 1 MB text: only the first chunk
 // is cut, so the size of the text must not matter.
+#include "core/commands/CommandRegistry.h"
+#include "core/commands/CommandTable.h"
 #include "core/common/Timer.h"
 #include "core/reading/segmentation/PauseSymbolTable.h"
 #include "core/reading/control/ReadingController.h"
@@ -40,7 +42,8 @@ public:
     QStringList listVoices() const override { return {}; }
     bool selectVoice(const QString &) override { return false; }
     QString currentVoice() const override { return {}; }
-    UtteranceId speak(const QString &) override { return UtteranceId(++speaks); }
+    using SpeechEngine::speak;
+    UtteranceId speak(const QString &, const SpeakOptions &) override { return UtteranceId(++speaks); }
     std::unique_ptr<SpeechFileJob> startFileJob(const QList<SpeechFilePiece> &pieces, const QString &path) override
     {
         return std::make_unique<NoFileJob>(path, int(pieces.size()));
@@ -77,7 +80,8 @@ void BM_StartReadingToFirstSpeak1MB(benchmark::State &state)
     QtTimerFactory timers;
     MainWindow window;
     WindowState windowState;
-    ReadingUi ui(window, windowState, settings, table, mainEngine, secondEngine, timers);
+    CommandRegistry commands(commandTable());
+    ReadingUi ui(window, windowState, settings, table, mainEngine, secondEngine, timers, commands);
     ui.applySettings();
     window.show();
     window.editor()->setPlainText(megabyteOfText());
