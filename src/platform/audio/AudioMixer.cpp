@@ -140,8 +140,11 @@ void AudioMixer::play()
         reopen(); // closed while idle
     else if (m_device == 0 && std::chrono::steady_clock::now() - m_lastAttempt >= RetryInterval)
         reopen(); // none before; one may have appeared since
-    if (m_device != 0)
+    if (m_device != 0) {
+        if (SDL_GetAudioDeviceStatus(m_device) != SDL_AUDIO_PLAYING)
+            m_lastCallbackNs = 0; // a rest is no late callback
         SDL_PauseAudioDevice(m_device, 0);
+    }
 }
 
 void AudioMixer::restWhenIdle()

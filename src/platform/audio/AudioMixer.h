@@ -60,7 +60,7 @@ public:
     // SDL's reason when isSilent().
     QString deviceError() const { return m_deviceError; }
 
-    // The longest time between two device callbacks so far: past the sound server's
+    // The longest time between two device callbacks while it ran: past the sound server's
     // buffer, the listener heard a hole. For diagnostics.
     qint64 longestCallbackGapNs() const { return m_longestCallbackGapNs.load(std::memory_order_relaxed); }
 
