@@ -2,6 +2,9 @@
 
 #include "core/common/GbkCodec.h"
 #include "core/common/ProgramVersion.h"
+#include "core/documents/RoleHeader.h"
+#include "core/documents/TextEncoding.h"
+#include "core/documents/TextFileDecoder.h"
 #include "core/reading/roles/RoleBook.h"
 #include "core/reading/roles/RoleMarkers.h"
 #include "core/reading/roles/RoleRun.h"
@@ -102,6 +105,9 @@ private slots:
     void modesBoundRoleReading();
     void singleLineRepeatReadsTheSameLine();
     void normalReadingAfterRolesUsesTheReadingVoice();
+    void headerOnStopRewritesOnlyTheKnownText_data();
+    void headerOnStopRewritesOnlyTheKnownText();
+    void headerOnStopLeavesAMissingFile();
 };
 
 void TestRoles::markersAreFound_data()
@@ -441,6 +447,73 @@ void TestRoles::normalReadingAfterRolesUsesTheReadingVoice()
     QCOMPARE(spoken.last().text, QStringLiteral("张三：一。"));
     QVERIFY(rig.panel.readingPageEnabled());
     QVERIFY(rig.panel.rolePageEnabled());
+}
+
+void TestRoles::headerOnStopRewritesOnlyTheKnownText_data()
+{
+    QTest::addColumn<QByteArray>("onDisk");     // the file's bytes when the stop comes
+    QTest::addColumn<QByteArray>("knownText");  // GB18030, as the program last opened or saved it
+    QTest::addColumn<int>("encoding");          // the encoding a save writes
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QByteArray>("afterwards"); // the file's bytes then; empty: as it was
+
+    const QByteArray text = GbkCodec::encode(QStringLiteral("张三：你好。"));
+    const QByteArray utf8 = QStringLiteral("张三：你好。").toUtf8();
+    const QByteArray sep("<#~-~(^_^)~-~#>");
+    const QByteArray header = "NEW//-//v//-//1//-//2//-//\r\n";
+    const int gb = int(TextEncoding::Gb18030);
+    using R = RoleHeader::Rewrite;
+    QTest::newRow("plain file") << text << text << gb << int(R::Written) << header + sep + text;
+    QTest::newRow("old header replaced") << QByteArray("OLD//-//\r\n") + sep + text << text << gb << int(R::Written)
+                                         << header + sep + text;
+    QTest::newRow("second separator kept") << sep + text + sep + "tail" << text << gb << int(R::Written)
+                                           << header + sep + text + sep + "tail";
+    QTest::newRow("changed by another program") << text + "x" << text << gb << int(R::FileChanged) << QByteArray();
+    QTest::newRow("header already there") << header + sep + text << text << gb << int(R::AlreadyThere)
+                                          << QByteArray();
+    QTest::newRow("utf-8 stays utf-8") << utf8 << text << int(TextEncoding::Utf8) << int(R::Written)
+                                       << QByteArray(header + sep + utf8);
+    QTest::newRow("utf-16 stays utf-16") << QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char *>(QStringLiteral("张三：你好。").utf16()), 12)
+                                         << text << int(TextEncoding::Utf16Le) << int(R::Written)
+                                         << EncodeTextFile(header + sep + text, TextEncoding::Utf16Le);
+}
+
+void TestRoles::headerOnStopRewritesOnlyTheKnownText()
+{
+    QFETCH(QByteArray, onDisk);
+    QFETCH(QByteArray, knownText);
+    QFETCH(int, encoding);
+    QFETCH(int, result);
+    QFETCH(QByteArray, afterwards);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("对话.txt"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(onDisk);
+    }
+    const QByteArray header = "NEW//-//v//-//1//-//2//-//\r\n";
+    QCOMPARE(int(RoleHeader::rewriteFile(path, header, knownText, TextEncoding(encoding))), result);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), afterwards.isEmpty() ? onDisk : afterwards);
+    // Opened again, the text is what it was, and the header comes off it.
+    if (result == int(RoleHeader::Rewrite::Written)) {
+        QFile again(path);
+        QVERIFY(again.open(QIODevice::ReadOnly));
+        QByteArray opened = DecodeTextFile(again.readAll());
+        QCOMPARE(RoleHeader::splitOff(opened), header);
+        QCOMPARE(opened, knownText);
+    }
+}
+
+void TestRoles::headerOnStopLeavesAMissingFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("gone.txt"));
+    QCOMPARE(RoleHeader::rewriteFile(path, "h", {}, TextEncoding::Gb18030), RoleHeader::Rewrite::Unreadable);
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(RoleHeader::rewriteFile(dir.path(), "h", {}, TextEncoding::Gb18030), RoleHeader::Rewrite::Unreadable);
 }
 
 QTEST_GUILESS_MAIN(TestRoles)

@@ -1,6 +1,8 @@
 #include "core/reading/roles/RoleBook.h"
 
 #include "core/common/AtomicFile.h"
+#include "core/common/TextNumber.h"
+#include "core/reading/roles/RoleMarkers.h"
 #include "core/shell/Settings.h"
 
 #include <QFile>
@@ -128,6 +130,41 @@ void RoleBook::setSelectedRoleRate(int rate)
 void RoleBook::setSelectedRoleVolume(int volume)
 {
     setVolume(m_selected, QString::number(volume));
+}
+
+bool RoleBook::ctrlEntersName() const
+{
+    return m_settings.get(keys::CtrlEntersRoleName);
+}
+
+void RoleBook::setCtrlEntersName(bool on)
+{
+    m_settings.set(keys::CtrlEntersRoleName, on);
+}
+
+bool RoleBook::savesIntoDocuments() const
+{
+    return m_settings.get(keys::AutoSaveRoleVoices);
+}
+
+void RoleBook::setSavesIntoDocuments(bool on)
+{
+    m_settings.set(keys::AutoSaveRoleVoices, on);
+}
+
+void RoleBook::setStoredRoleCount(const QString &text)
+{
+    m_settings.set(keys::RoleCount, truncatedInteger(text));
+}
+
+int RoleBook::storedRoleCount() const
+{
+    return m_settings.get(keys::RoleCount);
+}
+
+QString RoleBook::markerOf(int number) const
+{
+    return validRow(number) ? m_table.row(number).name + RoleMarkerColon : QString();
 }
 
 } // namespace vellora

@@ -45,6 +45,18 @@ public:
     // count stored for the next start), then the rows filled from it and the file written.
     void applyHeader(const QByteArray &header);
 
+    // "Ctrl键输入角色名称": releasing Ctrl in the editor enters the selected role's name.
+    bool ctrlEntersName() const;
+    void setCtrlEntersName(bool on);
+    // "自动保存角色语音库信息": the role table is saved into documents.
+    bool savesIntoDocuments() const;
+    void setSavesIntoDocuments(bool on);
+    // "角色数量" as typed into its box; the rows follow at the next start.
+    void setStoredRoleCount(const QString &text);
+    int storedRoleCount() const;
+    // What InsertRoleName puts into the editor for a row: its name and "：".
+    QString markerOf(int number) const;
+
     // The page of role reading is shown (the reading kind follows it).
     void setPageShown(bool shown) { m_pageShown = shown; }
     bool rolePageShown() const override { return m_pageShown; }
