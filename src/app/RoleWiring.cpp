@@ -9,7 +9,6 @@
 #include "core/reading/voices/VoicePanelModel.h"
 #include "core/shell/FailureNotifier.h"
 #include "gui/reading/RolePanel.h"
-#include "gui/reading/VoicePanel.h"
 #include "gui/shell/MainWindow.h"
 
 #include <QKeyEvent>
@@ -91,12 +90,16 @@ void RoleWiring::pageShown(int index)
         return; // the other pages leave the reading kind as it was
     m_reading.setKind(rolePage ? ReadingKind::Role : ReadingKind::Normal);
     m_voices.panelModel().showPage(rolePage);
-    // One voice panel serves both reading pages: it goes to the page shown.
-    if (VoicePanel *panel = m_voices.panel()) {
-        QVBoxLayout *target = m_window.pageLayout(rolePage ? MainWindow::RolePage : MainWindow::ReadingPage);
-        if (target->indexOf(panel) < 0)
-            target->insertWidget(rolePage ? 0 : target->count(), panel);
-    }
+    // The reading keys and the voice controls serve both reading pages: they go to the
+    // page shown, in their order, above the role rows.
+    QVBoxLayout *from = m_window.pageLayout(rolePage ? MainWindow::ReadingPage : MainWindow::RolePage);
+    QVBoxLayout *to = m_window.pageLayout(rolePage ? MainWindow::RolePage : MainWindow::ReadingPage);
+    QList<QWidget *> shared;
+    for (int i = 0; i < from->count(); ++i)
+        if (QWidget *widget = from->itemAt(i)->widget(); widget && widget != m_panel)
+            shared.append(widget);
+    for (int i = 0; i < shared.size(); ++i)
+        to->insertWidget(i, shared.at(i));
 }
 
 void RoleWiring::insertIntoEditor(const QString &text)

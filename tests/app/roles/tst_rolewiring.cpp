@@ -156,6 +156,10 @@ void RoleWiringTest::mainControlsFollowTheRolePage()
     rig.settings.set(keys::RoleRate, 4);
     rig.window.tabs()->setCurrentIndex(MainWindow::RolePage);
     QCOMPARE(rig.reading->controller().kind(), ReadingKind::Role);
+    // The reading keys and the voice controls are on the role page while it is shown.
+    QWidget *rolePage = rig.window.tabs()->widget(MainWindow::RolePage);
+    QVERIFY(rolePage->isAncestorOf(rig.window.findChild<QWidget *>(QStringLiteral("朗读播放键"))));
+    QVERIFY(rolePage->isAncestorOf(volume));
     // The role page's last values are shown; an unset volume shows 50.
     QCOMPARE(volume->value(), 50);
     QCOMPARE(rate->value(), 14);
@@ -179,6 +183,7 @@ void RoleWiringTest::mainControlsFollowTheRolePage()
     // The reading voice's own settings are untouched, and come back on the first page.
     rig.window.tabs()->setCurrentIndex(MainWindow::ReadingPage);
     QCOMPARE(rig.reading->controller().kind(), ReadingKind::Normal);
+    QVERIFY(rig.window.tabs()->widget(MainWindow::ReadingPage)->isAncestorOf(volume));
     QCOMPARE(volume->value(), rig.settings.get(keys::Volume));
     QCOMPARE(rate->value(), rig.settings.get(keys::Rate) + 10);
 }

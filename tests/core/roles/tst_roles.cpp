@@ -8,6 +8,7 @@
 #include "core/reading/roles/RoleBook.h"
 #include "core/reading/roles/RoleMarkers.h"
 #include "core/reading/roles/RoleRun.h"
+#include "core/reading/position/ReadingNavigator.h"
 
 #include <QtTest>
 
@@ -104,6 +105,9 @@ private slots:
     void modesBoundRoleReading_data();
     void modesBoundRoleReading();
     void singleLineRepeatReadsTheSameLine();
+    void stepsGoByRoleLines_data();
+    void stepsGoByRoleLines();
+    void stepsDoNothingOutsideSingleLineMode();
     void normalReadingAfterRolesUsesTheReadingVoice();
     void headerOnStopRewritesOnlyTheKnownText_data();
     void headerOnStopRewritesOnlyTheKnownText();
@@ -429,6 +433,56 @@ void TestRoles::singleLineRepeatReadsTheSameLine()
     rig.reading->startReading();
     rig.clock.runUntilIdle();
     QCOMPARE(rig.mainEngine.spokenTexts().mid(4), QStringList{QStringLiteral("三。")});
+}
+
+void TestRoles::stepsGoByRoleLines_data()
+{
+    // Steps after the first start, and the line each one reads (none: nothing is read).
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("forward") << QStringLiteral(">>") << QStringList{QStringLiteral("二。"), QStringLiteral("三。")};
+    QTest::newRow("forward and back") << QStringLiteral(">><<")
+                                      << QStringList{QStringLiteral("二。"), QStringLiteral("三。"), QStringLiteral("二。"),
+                                                     QStringLiteral("一。")};
+    QTest::newRow("back from the first line") << QStringLiteral("<") << QStringList{QStringLiteral("一。")};
+    QTest::newRow("past the last line") << QStringLiteral(">>>") << QStringList{QStringLiteral("二。"), QStringLiteral("三。")};
+}
+
+void TestRoles::stepsGoByRoleLines()
+{
+    QFETCH(QString, steps);
+    QFETCH(QStringList, lines);
+    RoleRig rig;
+    rig.setRole(1, QStringLiteral("甲"));
+    rig.setRole(2, QStringLiteral("乙"));
+    rig.setRole(3, QStringLiteral("丙"));
+    rig.setText(QStringLiteral("旁白。甲：一。乙：二。丙：三。"));
+    rig.setMode(ReadMode::SingleSentence);
+    ReadingNavigator navigator(*rig.reading);
+    rig.reading->startReading();
+    rig.clock.runUntilIdle();
+    QCOMPARE(rig.mainEngine.spokenTexts(), QStringList{QStringLiteral("一。")});
+    for (const QChar step : steps) {
+        if (step == u'>')
+            navigator.nextSentence();
+        else
+            navigator.previousSentence();
+        rig.clock.runUntilIdle();
+    }
+    QCOMPARE(rig.mainEngine.spokenTexts().mid(1), lines);
+}
+
+void TestRoles::stepsDoNothingOutsideSingleLineMode()
+{
+    RoleRig rig;
+    rig.setRole(1, QStringLiteral("甲"));
+    rig.setText(QStringLiteral("甲：一。二。"));
+    ReadingNavigator navigator(*rig.reading);
+    navigator.nextSentence();
+    navigator.previousSentence();
+    rig.clock.runUntilIdle();
+    QVERIFY(rig.mainEngine.spokenTexts().isEmpty());
+    QCOMPARE(rig.reading->progressValue(), 0);
 }
 
 void TestRoles::normalReadingAfterRolesUsesTheReadingVoice()

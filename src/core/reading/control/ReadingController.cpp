@@ -302,6 +302,17 @@ void ReadingController::positionPreviousSentence()
     advance();
 }
 
+void ReadingController::stepRoleLine(bool forward)
+{
+    if (!m_roleRun || mode() != ReadMode::SingleSentence)
+        return;
+    if (runInProgress())
+        stopReading();
+    if (!forward)
+        m_position.setValue(m_roleRun->previousLineStart(*this).value_or(0));
+    startReading();
+}
+
 void ReadingController::readPositionedSentence()
 {
     m_run = &m_runs.forMode(ReadMode::SingleSentence);
@@ -385,7 +396,10 @@ void ReadingController::endRun()
     m_passCount = 0;
     unhighlightSentence();
     m_panel.showSpeaking(false);
-    if (m_position.atEnd()) {
+    // Role lines read one by one stay at the end, so that the step back finds the line
+    // before the last one and the step forward says that no line is left.
+    const bool stepsByLines = m_kind == ReadingKind::Role && mode() == ReadMode::SingleSentence;
+    if (m_position.atEnd() && !stepsByLines) {
         // The run reached the end: the next one begins at the start of the text.
         m_position.setValue(0);
         m_position.track().markUnread();

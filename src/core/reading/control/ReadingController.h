@@ -95,6 +95,9 @@ public:
     bool positionNextSentence() override;
     // Positions the sentence before the one at the reading position.
     void positionPreviousSentence();
+    // Role reading steps by role lines, only in "单句朗读": reading stops and starts again
+    // at the next line (forward) or at the line before the one just read.
+    void stepRoleLine(bool forward);
     // "单句朗读": the positioned sentence is read on its own.
     void readPositionedSentence();
     // The user put the reading position at value: the caret goes there, and the

@@ -71,6 +71,8 @@ public:
     // A run that speaks its sentences with voices of its own puts the voice of the next
     // sentence on the engines and returns its name; none leaves the reading voice.
     virtual std::optional<QString> applyOwnVoice(SpeechEngine &, SpeechEngine &) { return std::nullopt; }
+    // Where a step back to the line before begins, for a run that steps by lines.
+    virtual std::optional<int> previousLineStart(const ReadingLoop &) const { return std::nullopt; }
 
     // The text changed: the places the run keeps move with it.
     virtual void textEdited(const TextEdit &) {}

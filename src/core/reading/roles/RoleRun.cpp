@@ -76,6 +76,12 @@ void RoleRun::prepareNextPass(ReadingLoop &loop)
         loop.placeAt(m_range.start, m_range.end - m_range.start);
 }
 
+std::optional<int> RoleRun::previousLineStart(const ReadingLoop &loop) const
+{
+    const QList<int> before = roleMarkerPositionsBefore(loop.editor().text(), loop.readingPosition(), m_roles);
+    return before.size() < 3 ? 0 : before.at(before.size() - 2);
+}
+
 void RoleRun::textEdited(const TextEdit &edit)
 {
     m_range.start = edit.map(m_range.start);

@@ -27,6 +27,9 @@ public:
     bool readsOnAtLimit(ReadingLoop &loop) override;
     std::optional<QString> applyOwnVoice(SpeechEngine &main, SpeechEngine &second) override;
     void textEdited(const TextEdit &edit) override;
+    // The second-to-last marker before the reading position (the line before the one
+    // just read), the text's start when fewer than three lie there.
+    std::optional<int> previousLineStart(const ReadingLoop &loop) const override;
     int limit(int) const override { return m_lineEnd; }
     ChunkEnd endRule() const override { return ChunkEnd::RoleLineEnd; }
 
