@@ -11,6 +11,7 @@
 #include "fakes/gui/MainWindowRig.h"
 #include "gui/reading/RolePanel.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -80,6 +81,7 @@ private slots:
     void ctrlEntersTheSelectedNameOnlyWhenAllowed();
     void mainControlsFollowTheRolePage();
     void savedFromTheRolePageAndOpenedAgain();
+    void stopWritesTheRolesIntoTheUnchangedFileOnly();
 };
 
 void RoleWiringTest::rowsAreMadeFromTheStoredCount()
@@ -218,6 +220,49 @@ void RoleWiringTest::savedFromTheRolePageAndOpenedAgain()
     QCOMPARE(fresh.rowControl<QLineEdit>(QStringLiteral("角色名称框"), 1)->text(), QStringLiteral("张三"));
     QCOMPARE(fresh.rowControl<QLineEdit>(QStringLiteral("角色语音库框"), 1)->text(),
              QStringLiteral("English - Great Britain"));
+}
+
+void RoleWiringTest::stopWritesTheRolesIntoTheUnchangedFileOnly()
+{
+    QTemporaryDir files;
+    const QString path = files.filePath(QStringLiteral("对话.txt"));
+    const auto write = [&path](const QByteArray &bytes) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    const auto onDisk = [&path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray text = GbkCodec::encode(QStringLiteral("甲：一。"));
+    write(text);
+    Rig rig;
+    rig.documents->controller().openPath(path);
+    rig.typeName(1, QStringLiteral("甲"));
+    ReadingController &reading = rig.reading->controller();
+
+    // On the normal reading page a stop leaves the file alone.
+    reading.stopReading();
+    QCOMPARE(onDisk(), text);
+
+    rig.window.tabs()->setCurrentIndex(MainWindow::RolePage);
+    reading.stopReading();
+    QCOMPARE(onDisk(), rig.roles->book().table().toBytes() + "<#~-~(^_^)~-~#>" + text);
+
+    // Another program changed the file: the next stop does not put the old text back.
+    const QByteArray changed = GbkCodec::encode(QStringLiteral("甲：改过了。"));
+    write(changed);
+    rig.typeName(2, QStringLiteral("乙"));
+    reading.stopReading();
+    QCOMPARE(onDisk(), changed);
+
+    // Saving roles switched off: nothing is written.
+    write(text);
+    rig.window.findChild<QCheckBox *>(QStringLiteral("选择框自动保存角色信息"))->click();
+    QVERIFY(!rig.settings.get(keys::AutoSaveRoleVoices));
+    reading.stopReading();
+    QCOMPARE(onDisk(), text);
 }
 
 QTEST_MAIN(RoleWiringTest)
