@@ -5,6 +5,7 @@
 #include "app/LibraryWiring.h"
 #include "app/PauseSymbolsWiring.h"
 #include "app/ReadingWiring.h"
+#include "app/RoleWiring.h"
 #include "app/SpeechWiring.h"
 #include "app/VoiceWiring.h"
 
@@ -139,6 +140,11 @@ void Application::startUp()
     m_library = std::make_unique<LibraryWiring>(*m_window, m_settings, m_commands, m_env.paths.dataDir,
                                                 m_documents->controller(),
                                                 m_reading ? &m_reading->controller() : nullptr, m_failures);
+
+    // The role rows, filled from their file, before any document can bring a role header.
+    if (m_reading)
+        m_roles = std::make_unique<RoleWiring>(*m_window, m_settings, m_env.paths.dataDir, m_reading->controller(),
+                                               *m_voices, m_documents->controller(), *m_failures);
 
     connect(m_window->tabs(), &QTabWidget::currentChanged, this, &Application::onPageSelected);
     applySettings();

@@ -21,6 +21,7 @@ class LibraryWiring;
 class PauseSymbolsWiring;
 class MainWindow;
 class ReadingWiring;
+class RoleWiring;
 class SpeechWiring;
 class TrayIcon;
 class VoiceWiring;
@@ -104,6 +105,7 @@ private:
     std::unique_ptr<VoiceWiring> m_voices;
     std::unique_ptr<ReadingWiring> m_reading;
     std::unique_ptr<LibraryWiring> m_library;
+    std::unique_ptr<RoleWiring> m_roles;
     std::unique_ptr<AutostartMenuAction> m_autostartMenu;
     FailureNotifier m_noFailures;
     FailureNotifier *m_failures = &m_noFailures;

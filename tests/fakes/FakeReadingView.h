@@ -73,6 +73,7 @@ public:
     void showPaused(bool paused) override { m_paused = paused; }
     void showSpeaking(bool speaking) override { m_speaking = speaking; }
     void setRolePageEnabled(bool enabled) override { m_rolePageEnabled = enabled; }
+    void setReadingPageEnabled(bool enabled) override { m_readingPageEnabled = enabled; }
     void showModeIndex(int index) override { m_modeIndex = index; }
     void showRepeatText(const QString &text) override { m_repeatText = text; }
     void showProgress(int value, int maximum) override
@@ -95,6 +96,7 @@ public:
     QString pauseTip() const { return m_paused ? QStringLiteral("恢复朗读") : QStringLiteral("暂停朗读"); }
     bool speaking() const { return m_speaking; }
     bool rolePageEnabled() const { return m_rolePageEnabled; }
+    bool readingPageEnabled() const { return m_readingPageEnabled; }
     int modeIndex() const { return m_modeIndex; }
     QString repeatText() const { return m_repeatText; }
     int progressValue() const { return m_progressValue; }
@@ -108,6 +110,7 @@ private:
     bool m_paused = false;
     bool m_speaking = false;
     bool m_rolePageEnabled = true;
+    bool m_readingPageEnabled = true;
     int m_modeIndex = 0;
     QString m_repeatText;
     int m_progressValue = 0;

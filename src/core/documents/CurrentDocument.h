@@ -17,6 +17,9 @@ struct CurrentDocument {
     QByteArray wholeText;
     TextEncoding encoding = TextEncoding::Gb18030; // the file's own, which a save keeps
     QByteArray roleHeader;  // kept until role reading applies it
+    // The text (GB18030, without a role header) as the program last read it from the
+    // file or wrote it there; a later rewrite of the file checks that it is still so.
+    QByteArray textOnDisk;
     QString storedPage;     // "" or a decimal page number
     QString storedPosition; // "" or a decimal reading position
     int currentPage = 0;    // 1..n while paged, else 0

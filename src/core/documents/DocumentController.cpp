@@ -51,6 +51,7 @@ void DocumentController::clear()
     m_reading->resetForNewDocument();
     m_windowState.setCaption(DocumentCaption::none());
     m_document.wholeText = QByteArray();
+    m_document.textOnDisk = QByteArray();
     m_document.encoding = TextEncoding::Gb18030;
     m_view.setEditorText(QString());
     m_view.showStatus(QString());
@@ -221,6 +222,7 @@ void DocumentController::showDecoded(QByteArray fileBytes)
     m_document.fileMissing = !QFileInfo::exists(m_document.path);
     m_windowState.setCaption(DocumentCaption::forFile(m_document.path, m_document.fileName, m_document.fileMissing));
     afterSplitOff();
+    m_document.textOnDisk = m_document.wholeText;
     putInUnedited();
 }
 
@@ -300,10 +302,11 @@ bool DocumentController::saveTo(QString target)
         target = m_dialogs.chooseFileToSave(rememberedFolder());
     bool written = false;
     if (!target.isEmpty()) {
-        if (m_document.isPaged())
-            written = writeDocument(target, m_document.wholeText);
-        else
-            written = writeDocument(target, EditorText::toDocumentBytes(m_view.editorText()));
+        const QByteArray text =
+            m_document.isPaged() ? m_document.wholeText : EditorText::toDocumentBytes(m_view.editorText());
+        written = writeDocument(target, text);
+        if (written)
+            m_document.textOnDisk = text;
         // Only a file that was written becomes the document's path.
         if (written && target != m_document.path) {
             takePath(target);
@@ -334,6 +337,14 @@ bool DocumentController::saveTo(QString target)
                                     QStringLiteral("\n文件夹不存在或不可写，或磁盘已满。文本仍在编辑器中，原文件未被改动；"
                                                    "可用“另存为...”保存到别处。"));
     return written;
+}
+
+bool DocumentController::saveRoleHeaderOnStop()
+{
+    if (m_document.path.isEmpty() || !m_roles->writesHeaderOnSave())
+        return false;
+    return RoleHeader::rewriteFile(m_document.path, m_roles->roleTable(), m_document.textOnDisk,
+                                   m_document.encoding) == RoleHeader::Rewrite::Written;
 }
 
 void DocumentController::editorTextChanged()

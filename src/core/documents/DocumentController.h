@@ -62,6 +62,10 @@ public:
 
     // The editor's text changed: the document has edits that are not on disk.
     void editorTextChanged();
+    // SaveRoleHeaderOnStop: while role reading saves its roles into documents, the role
+    // table goes in front of the document's file, when the file still holds the text
+    // last opened or saved (see RoleHeader::rewriteFile). True when the file was written.
+    bool saveRoleHeaderOnStop();
 
 signals:
     // The document's entry in the reading list changed (opened, saved, page turned while

@@ -29,6 +29,11 @@ void MainReadingPanel::setRolePageEnabled(bool enabled)
     m_window.tabs()->setTabEnabled(MainWindow::RolePage, enabled);
 }
 
+void MainReadingPanel::setReadingPageEnabled(bool enabled)
+{
+    m_window.tabs()->setTabEnabled(MainWindow::ReadingPage, enabled);
+}
+
 void MainReadingPanel::showModeIndex(int index)
 {
     m_panel.showModeIndex(index);

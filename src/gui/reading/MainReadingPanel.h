@@ -17,6 +17,7 @@ public:
     void showPaused(bool paused) override;
     void showSpeaking(bool speaking) override;
     void setRolePageEnabled(bool enabled) override;
+    void setReadingPageEnabled(bool enabled) override;
     void showModeIndex(int index) override;
     void showRepeatText(const QString &text) override;
     void showProgress(int value, int maximum) override;

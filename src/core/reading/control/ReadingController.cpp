@@ -106,6 +106,15 @@ void ReadingController::setVoiceApplier(VoiceApplier &voice)
 
 void ReadingController::applyReadingVoice()
 {
+    if (m_run && m_kind == ReadingKind::Role) {
+        if (std::optional<QString> voice = m_run->applyOwnVoice(m_speaker.mainEngine(), m_speaker.secondEngine())) {
+            m_runVoice = std::move(voice);
+            return;
+        }
+        if (m_runVoice)
+            return; // nothing new to apply: the voice of the line before stays
+    }
+    m_runVoice.reset();
     m_voice->applyReadingVoice();
 }
 
@@ -145,16 +154,29 @@ void ReadingController::beginPass(PassStart how)
         speakNotice(m_document->fileMissing() ? fileMissingNotice(m_document->fileName()) : QString());
         return;
     }
-    ReadingRun &run = m_runs.forMode(mode());
-    if (const QString refusal = run.refusal(m_editor); !refusal.isEmpty()) {
-        speakNotice(refusal);
+    const bool roles = m_kind == ReadingKind::Role && m_roleRun;
+    ReadingRun &run = roles ? *m_roleRun : m_runs.forMode(mode());
+    // A role run's repeat reads the line it kept, wherever the position is now.
+    const bool checked = how == PassStart::Afresh || !roles;
+    if (const QString refusal = checked ? run.refusal(*this) : QString(); !refusal.isEmpty()) {
+        if (run.speaksRefusal()) {
+            speakNotice(refusal);
+        } else {
+            m_window.setCaption(refusal);
+            showStatus(refusal);
+        }
         return;
     }
     if (m_editor.hasFocus())
         m_editor.moveFocusAway();
 
-    // Role reading joins here when it exists; until then every run is normal reading.
-    m_kind = ReadingKind::Normal;
+    if (roles) {
+        m_taskRun = false;
+        m_window.setCaption(m_document->hasPath() && !m_document->fileMissing()
+                                ? programTitle() + QStringLiteral("  [ ") + m_document->fileName() + QStringLiteral(" ]")
+                                : programTitle());
+    }
+    m_runVoice.reset();
     // An empty count box means once, in every mode (read as a number it would be 0,
     // without end).
     m_modes.fillEmptyRepeat();
@@ -162,7 +184,11 @@ void ReadingController::beginPass(PassStart how)
     run.start(*this, how);
     if (!m_reading)
         return; // the run already ended inside its start
-    m_panel.setRolePageEnabled(false);
+    // The page of the other reading kind cannot be chosen until the run stops.
+    if (roles)
+        m_panel.setReadingPageEnabled(false);
+    else
+        m_panel.setRolePageEnabled(false);
     m_panel.showSpeaking(true);
 }
 
@@ -197,6 +223,9 @@ bool ReadingController::advance()
         return passEnded;
     }
     case ReadingPosition::Step::RunEnd:
+        // Role reading goes on with the next role's line.
+        if (m_reading && m_run && m_run->readsOnAtLimit(*this))
+            return false;
         if (m_position.goToRunEnd(runLimit(), runEndRule()))
             return false; // on to the next page
         endOfPass();
@@ -229,7 +258,9 @@ void ReadingController::speakSentenceText(const QString &text, SpeechPurpose pur
 {
     // Mixed reading cuts normal reading's sentences into runs for two voices.
     const MixedReading mixed = MixedReading::fromSettings(m_settings);
-    if (mixed.on && m_kind == ReadingKind::Normal)
+    if (m_runVoice)
+        m_speaker.speakInVoice(*m_runVoice, text, purpose, options);
+    else if (mixed.on && m_kind == ReadingKind::Normal)
         m_speaker.speakRuns(splitIntoRuns(text, NumberRule::fromSettings(m_settings)), mixed, purpose, options);
     else
         m_speaker.speak(text, purpose, options);
@@ -269,6 +300,17 @@ void ReadingController::positionPreviousSentence()
 {
     m_position.stepBack();
     advance();
+}
+
+void ReadingController::stepRoleLine(bool forward)
+{
+    if (!m_roleRun || mode() != ReadMode::SingleSentence)
+        return;
+    if (runInProgress())
+        stopReading();
+    if (!forward)
+        m_position.setValue(m_roleRun->previousLineStart(*this).value_or(0));
+    startReading();
 }
 
 void ReadingController::readPositionedSentence()
@@ -338,6 +380,7 @@ void ReadingController::stop(StopKind kind)
         endRun();
 
     m_panel.setRolePageEnabled(true);
+    m_panel.setReadingPageEnabled(true);
     m_speaker.stopAll();
     emit progressSettled();
     followReading();
@@ -353,7 +396,10 @@ void ReadingController::endRun()
     m_passCount = 0;
     unhighlightSentence();
     m_panel.showSpeaking(false);
-    if (m_position.atEnd()) {
+    // Role lines read one by one stay at the end, so that the step back finds the line
+    // before the last one and the step forward says that no line is left.
+    const bool stepsByLines = m_kind == ReadingKind::Role && mode() == ReadMode::SingleSentence;
+    if (m_position.atEnd() && !stepsByLines) {
         // The run reached the end: the next one begins at the start of the text.
         m_position.setValue(0);
         m_position.track().markUnread();

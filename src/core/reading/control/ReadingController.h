@@ -60,6 +60,10 @@ public:
     void setDocument(ReadingDocument &document) { m_document = &document; }
     void setPageTurner(PageTurner &pages) { m_position.setPageTurner(pages); }
     void setGate(ReadingGate &gate) { m_gate = &gate; }
+    // How role reading reads; without it the role page reads as the normal page does.
+    void setRoleRun(ReadingRun &run) { m_roleRun = &run; }
+    // The main tab page chose the reading kind; the next run reads that way.
+    void setKind(ReadingKind kind) { m_kind = kind; }
 
     // --- runs ---
     void startReading();
@@ -91,6 +95,9 @@ public:
     bool positionNextSentence() override;
     // Positions the sentence before the one at the reading position.
     void positionPreviousSentence();
+    // Role reading steps by role lines, only in "单句朗读": reading stops and starts again
+    // at the next line (forward) or at the line before the one just read.
+    void stepRoleLine(bool forward);
     // "单句朗读": the positioned sentence is read on its own.
     void readPositionedSentence();
     // The user put the reading position at value: the caret goes there, and the
@@ -134,7 +141,7 @@ public:
 
     bool isReading() const { return m_reading; }
     bool isPaused() const { return m_paused; }
-    ReadMode mode() const { return m_modes.mode(); }
+    ReadMode mode() const override { return m_modes.mode(); }
     ReadingKind kind() const { return m_kind; }
     // Reading, or waiting between two passes of the run (start key enabled, 重复朗读时钟 armed).
     bool runInProgress() const { return m_reading || repeatTimerArmed(); }
@@ -163,6 +170,7 @@ signals:
 private:
     // ReadingLoop, for the runs.
     const ReadingEditor &editor() const override { return m_editor; }
+    int readingPosition() const override { return m_position.value(); }
     void readOn(std::optional<int> from) override;
     void readSentenceAlone() override;
     void speakSentence() override;
@@ -203,6 +211,10 @@ private:
     ReadingDocument *m_document;
     ReadingGate m_noGate;
     ReadingGate *m_gate;
+    ReadingRun *m_roleRun = nullptr;
+    // The voice a run put on the engines for the sentence about to be spoken (role
+    // reading); none while the reading voice speaks.
+    std::optional<QString> m_runVoice;
 
     bool m_reading = false;
     bool m_paused = false;

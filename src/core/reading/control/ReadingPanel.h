@@ -20,6 +20,8 @@ public:
     virtual void showSpeaking(bool speaking) = 0;
     // The role page of 高级选择夹 is disabled for the length of a run.
     virtual void setRolePageEnabled(bool enabled) = 0;
+    // The normal reading page of 高级选择夹 is disabled for the length of a role run.
+    virtual void setReadingPageEnabled(bool) {}
 
     virtual void showModeIndex(int index) = 0;
     virtual void showRepeatText(const QString &text) = 0;

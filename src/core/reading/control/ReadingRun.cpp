@@ -46,9 +46,9 @@ private:
 // "只朗读选中文本": the selection only, selected again for every pass.
 class SelectionRun final : public ReadingRun {
 public:
-    QString refusal(const ReadingEditor &editor) const override
+    QString refusal(const ReadingLoop &loop) const override
     {
-        return editor.selectionLength() == 0 ? QString::fromUtf8(NoSelectionNotice) : QString();
+        return loop.editor().selectionLength() == 0 ? QString::fromUtf8(NoSelectionNotice) : QString();
     }
     void start(ReadingLoop &loop, PassStart) override
     {

@@ -13,6 +13,7 @@
 namespace vellora {
 
 class ReadingEditor;
+class SpeechEngine;
 
 // Said (and shown as the caption) when "只朗读选中文本" starts without a selection.
 inline constexpr const char NoSelectionNotice[] =
@@ -26,6 +27,9 @@ class ReadingLoop {
 public:
     // The editor being read; its selection tells where some runs begin.
     virtual const ReadingEditor &editor() const = 0;
+    // The reading position (the progress bar's value) and the mode box's mode.
+    virtual int readingPosition() const = 0;
+    virtual ReadMode mode() const = 0;
     // Reads sentence after sentence from `from` to the run's limit. Without `from` the
     // reading goes on from the reading position, and begins again (or on the next
     // page) when the last run reached the end.
@@ -52,12 +56,23 @@ public:
     virtual ~ReadingRun() = default;
 
     // A notice to say instead of starting, empty when the run can start.
-    virtual QString refusal(const ReadingEditor &) const { return {}; }
+    virtual QString refusal(const ReadingLoop &) const { return {}; }
+    // A refusal is spoken as a notice; a run that says false only shows it (caption
+    // and status line).
+    virtual bool speaksRefusal() const { return true; }
     virtual void start(ReadingLoop &loop, PassStart how) = 0;
     // A sentence was positioned while reading.
     virtual void sentencePositioned(ReadingLoop &loop) { loop.speakSentence(); }
     // A pass ended and another one follows: where it begins.
     virtual void prepareNextPass(ReadingLoop &) {}
+    // The last sentence before the run's limit was read: true when the run went on
+    // reading from elsewhere (role reading's next line) instead of ending the pass.
+    virtual bool readsOnAtLimit(ReadingLoop &) { return false; }
+    // A run that speaks its sentences with voices of its own puts the voice of the next
+    // sentence on the engines and returns its name; none leaves the reading voice.
+    virtual std::optional<QString> applyOwnVoice(SpeechEngine &, SpeechEngine &) { return std::nullopt; }
+    // Where a step back to the line before begins, for a run that steps by lines.
+    virtual std::optional<int> previousLineStart(const ReadingLoop &) const { return std::nullopt; }
 
     // The text changed: the places the run keeps move with it.
     virtual void textEdited(const TextEdit &) {}

@@ -22,6 +22,10 @@ void ReadingNavigator::nextSentence()
     m_reading.checkTextLength();
     if (!m_reading.hasText())
         return;
+    if (m_reading.kind() == ReadingKind::Role) {
+        m_reading.stepRoleLine(true);
+        return;
+    }
     if (m_reading.onLastSentenceOfPage() && m_reading.turnToLaterPage())
         return;
     if (m_reading.mode() != ReadMode::SingleSentence) {
@@ -63,6 +67,10 @@ void ReadingNavigator::previousSentence()
     m_reading.checkTextLength();
     if (!m_reading.hasText())
         return;
+    if (m_reading.kind() == ReadingKind::Role) {
+        m_reading.stepRoleLine(false);
+        return;
+    }
     // Before the first sentence there is nothing to go back to but the page before.
     if (m_reading.progressValue() == 0) {
         m_reading.turnBackToEarlierPage();

@@ -99,7 +99,8 @@ void ReadingPosition::stepBack()
 
 bool ReadingPosition::goToRunEnd(int limit, ChunkEnd endRule)
 {
-    if (endRule == ChunkEnd::SelectionEnd) {
+    // A selection, and a role's line, end where they end, not at the text's end.
+    if (endRule == ChunkEnd::SelectionEnd || endRule == ChunkEnd::RoleLineEnd) {
         m_progress.setValue(limit);
         return false;
     }

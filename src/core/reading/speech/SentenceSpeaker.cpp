@@ -49,7 +49,12 @@ std::chrono::milliseconds SentenceSpeaker::followLead() const
 
 bool SentenceSpeaker::speak(const QString &text, SpeechPurpose purpose, const SpeakOptions &options)
 {
-    const QString voice = voiceName();
+    return speakInVoice(voiceName(), text, purpose, options);
+}
+
+bool SentenceSpeaker::speakInVoice(const QString &voice, const QString &text, SpeechPurpose purpose,
+                                   const SpeakOptions &options)
+{
     QString spoken = text;
     if (voice == QLatin1String(TraditionalVoice))
         spoken = m_voice->toTraditional(spoken);

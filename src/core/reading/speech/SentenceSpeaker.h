@@ -36,6 +36,10 @@ public:
     // that needs it, line breaks removed, on the engine that the reading voice uses.
     // False when the engine did not take it.
     bool speak(const QString &text, SpeechPurpose purpose, const SpeakOptions &options = {});
+    // The same, in a voice other than the reading voice (a role's voice) already put on
+    // its engine.
+    bool speakInVoice(const QString &voice, const QString &text, SpeechPurpose purpose,
+                      const SpeakOptions &options = {});
     // Speaks a sentence cut into runs (mixed reading), each run in the voice that
     // mixed reads it with, one after another: each run is given while the one before
     // it plays, ending with its last sound, so a voice change adds no pause. The

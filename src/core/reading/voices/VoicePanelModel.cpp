@@ -97,4 +97,27 @@ void VoicePanelModel::startUp()
     }
 }
 
+void VoicePanelModel::showPage(bool rolePage)
+{
+    int rate = 0;
+    int volume = 0;
+    int voice = -1;
+    if (rolePage) {
+        rate = m_settings.get(keys::RoleRate);
+        volume = m_settings.get(keys::RoleVolume);
+        if (volume == 0)
+            volume = 50;
+        voice = m_settings.get(keys::RoleVoice);
+    } else {
+        const VoiceSettings stored = VoiceSettings::fromSettings(m_settings);
+        rate = stored.rate;
+        volume = stored.volume;
+        voice = stored.voiceIndex;
+    }
+    m_rateSlider = std::clamp(rate + 10, 0, RateSliderMax);
+    m_volumeSlider = std::clamp(volume, 0, VolumeSliderMax);
+    m_box.current = voice >= 0 && voice < m_box.items.size() ? voice : -1;
+    emit changed();
+}
+
 } // namespace vellora

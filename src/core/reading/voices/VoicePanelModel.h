@@ -51,6 +51,10 @@ public:
     // Start-up: sliders from the stored rate and volume with their change handling,
     // the voices listed, and the box set to the stored "音库".
     void startUp();
+    // One of the two reading pages was shown: the sliders and the box show the role
+    // page's last values ("角色语速", "角色音量" with 0 or none as 50, "角色音库") or the
+    // stored reading voice's. Only shown: no role and no engine is changed by it.
+    void showPage(bool rolePage);
 
 signals:
     void changed();
