@@ -180,6 +180,8 @@ private:
     std::optional<Replacement> replacementAt(qsizetype i)
     {
         const QChar c = m_text[i];
+        if (c.unicode() >= 0x3400 && c.unicode() <= 0x9FFF)
+            return std::nullopt; // no rule starts at a Chinese character
         if (auto digits = afterKeyword(i))
             return digits;
         if (auto op = operatorAt(i))
@@ -530,14 +532,15 @@ private:
         bool wordEnd = false; // the last syllable of a table word
     };
 
-    QString readingOf(const Slot &slot) const
+    int toneOfSlot(const Slot &slot) const
     {
-        return slot.syllable.isEmpty() ? m_table.characterReading(slot.character) : slot.syllable;
+        return slot.syllable.isEmpty() ? m_table.characterTone(slot.character) : toneOf(slot.syllable);
     }
 
     void addChinese(const QString &chunk, int sourceStart)
     {
         QList<Slot> cells;
+        cells.reserve(chunk.size());
         for (qsizetype j = 0; j < chunk.size();) {
             const PinyinTable::Match word = m_table.longestWordAt(chunk, j);
             if (word.length > 0) {
@@ -563,7 +566,7 @@ private:
             if (slot.character != U'不' && slot.character != U'一')
                 continue;
             const Slot *next = k + 1 < cells.size() ? &cells[k + 1] : nullptr;
-            const int nextTone = next && isHan(next->character) ? toneOf(readingOf(*next)) : 0;
+            const int nextTone = next && isHan(next->character) ? toneOfSlot(*next) : 0;
             if (slot.character == U'不') {
                 if (nextTone == 4)
                     slot.syllable = QStringLiteral("bu2");
@@ -581,16 +584,20 @@ private:
         }
 
         bool lastWasPinyin = false;
+        qsizetype verbatimFrom = 0; // characters kept as they are go out together
         for (const Slot &slot : cells) {
-            const int source = sourceStart + int(slot.at);
             if (slot.syllable.isEmpty()) {
-                m_out.addVerbatim(QStringView(chunk).sliced(slot.at, slot.length), false, source);
                 lastWasPinyin = false;
                 continue;
             }
+            m_out.addVerbatim(QStringView(chunk).sliced(verbatimFrom, slot.at - verbatimFrom), false,
+                              sourceStart + int(verbatimFrom));
+            const int source = sourceStart + int(slot.at);
             m_out.add(lastWasPinyin ? u' ' + slot.syllable : slot.syllable, false, source, source + int(slot.length));
             lastWasPinyin = true;
+            verbatimFrom = slot.at + slot.length;
         }
+        m_out.addVerbatim(QStringView(chunk).sliced(verbatimFrom), false, sourceStart + int(verbatimFrom));
     }
 
     QString m_text;

@@ -29,17 +29,25 @@ QString readResource(const QString &path)
 
 PinyinTable::PinyinTable(QStringView wordLines, QStringView characterLines)
 {
-    forEachLine(wordLines, [this](QStringView word, QStringView reading) {
+    Words &words = *m_words;
+    forEachLine(wordLines, [&words](QStringView word, QStringView reading) {
         QStringList syllables = reading.toString().split(u' ', Qt::SkipEmptyParts);
-        if (syllables.size() != word.size() || word.size() < 2)
+        if (syllables.size() != word.size() || word.size() < 2 || word.size() > 255)
             return; // words of BMP characters only: one unit, one syllable
-        int &longest = m_longestFrom[word.front().unicode()];
-        longest = std::max(longest, int(word.size()));
-        m_words.insert(word.toString(), std::move(syllables));
+        quint8 &longest = words.longestFrom[word.front().unicode()];
+        longest = std::max(longest, quint8(word.size()));
+        words.texts.append(word.toString());
+        const QString &text = words.texts.back();
+        words.readings.emplace(std::u16string_view(reinterpret_cast<const char16_t *>(text.utf16()), size_t(text.size())),
+                               std::move(syllables));
     });
     forEachLine(characterLines, [this](QStringView character, QStringView reading) {
         const QList<uint> codePoints = character.toUcs4();
-        if (codePoints.size() == 1)
+        if (codePoints.size() != 1)
+            return;
+        if (codePoints.front() < 0x10000)
+            (*m_tones)[codePoints.front()] = quint8(toneOf(reading));
+        else
             m_characters.insert(codePoints.front(), reading.toString());
     });
 }
@@ -54,20 +62,26 @@ PinyinTable::Match PinyinTable::longestWordAt(QStringView text, qsizetype at) co
 {
     if (at >= text.size())
         return {};
-    const auto longest = m_longestFrom.constFind(text[at].unicode());
-    if (longest == m_longestFrom.cend())
-        return {};
-    for (qsizetype length = std::min<qsizetype>(*longest, text.size() - at); length >= 2; --length) {
-        const auto word = m_words.constFind(text.sliced(at, length).toString());
-        if (word != m_words.cend())
-            return {length, *word};
+    const int longest = m_words->longestFrom[text[at].unicode()];
+    const char16_t *start = reinterpret_cast<const char16_t *>(text.utf16()) + at;
+    for (qsizetype length = std::min<qsizetype>(longest, text.size() - at); length >= 2; --length) {
+        const auto word = m_words->readings.find(std::u16string_view(start, size_t(length)));
+        if (word != m_words->readings.end())
+            return {length, word->second};
     }
     return {};
 }
 
+int PinyinTable::characterTone(char32_t codePoint) const
+{
+    if (codePoint < 0x10000)
+        return (*m_tones)[codePoint];
+    return toneOf(m_characters.value(codePoint));
+}
+
 QString PinyinTable::characterReading(char32_t codePoint) const
 {
-    return m_characters.value(codePoint);
+    return codePoint < 0x10000 ? QString() : m_characters.value(codePoint);
 }
 
 int toneOf(QStringView syllable)
