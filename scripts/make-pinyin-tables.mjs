@@ -2,8 +2,8 @@
 // text front end (run once; the output is committed):
 //   npm pack pinyin-pro@3.29.4 pinyin@4.0.0 && unpack both
 //   node scripts/make-pinyin-tables.mjs <pinyin-pro package dir> <pinyin package dir> <out dir>
-// Words come from pinyin-pro's word dictionaries (words whose reading needs the
-// word), characters from pinyin's character dictionary (every CJK block, first
+// Words come from pinyin-pro's word dictionaries and pinyin's phrase dictionary
+// (words whose reading needs the word), characters from pinyin's character dictionary (every CJK block, first
 // reading = the most common). Readings are written with tone numbers, 5 = neutral;
 // the sandhi of 一 and 不 that pinyin-pro writes into its words is undone, because
 // the front end applies it itself.
@@ -56,8 +56,23 @@ for (const n of [2, 3, 4, 5]) {
     }
 }
 
-const chars = new Map();
 const source = fs.readFileSync(path.join(pinyinDir, 'lib/cjs/pinyin.js'), 'utf8');
+// pinyin's phrase dictionary covers many more words; pinyin-pro's reading wins
+// where both have one. The first reading of each syllable is the usual one.
+for (const m of source.matchAll(/^    "(\p{Script=Han}{2,})": (\[\[.*\]\]),?$/gmu)) {
+    if (words.has(m[1]))
+        continue;
+    const syllables = JSON.parse(m[2]).map((options) => numbered(options[0]));
+    if (syllables.length !== [...m[1]].length || syllables.includes(null))
+        continue;
+    [...m[1]].forEach((c, i) => {
+        if (c === '一') syllables[i] = 'yi1';
+        if (c === '不') syllables[i] = 'bu4';
+    });
+    words.set(m[1], syllables.join(' '));
+}
+
+const chars = new Map();
 for (const m of source.matchAll(/^dict\[0x([0-9a-f]+)\] = "([^"]+)";/gm)) {
     const first = numbered(m[2].split(',')[0].trim());
     if (first)

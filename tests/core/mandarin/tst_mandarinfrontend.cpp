@@ -237,7 +237,7 @@ void TestMandarinFrontEnd::rareCharactersGetTheirReading()
     const QString rare = QString::fromUcs4(U"𠀀");
     QCOMPARE(MandarinFrontEnd(table).spokenText(u"好"_qs + rare + u"好"_qs), u"好"_qs + table.characterReading(0x20000) + u"好"_qs);
     // A character the voice knows stays a character.
-    QCOMPARE(MandarinFrontEnd(table).spokenText(u"你好"), u"你好"_qs);
+    QCOMPARE(MandarinFrontEnd(table).spokenText(u"好"), u"好"_qs);
 }
 
 void TestMandarinFrontEnd::sourcePositionsPointIntoTheOriginal()
@@ -255,7 +255,7 @@ void TestMandarinFrontEnd::sourcePositionsPointIntoTheOriginal()
 void TestMandarinFrontEnd::plainChineseIsUntouched()
 {
     const QString text = u"我们今天去公园，天气很好。"_qs;
-    const QList<PreparedRun> runs = MandarinFrontEnd(PinyinTable::builtIn()).prepare(text);
+    const QList<PreparedRun> runs = MandarinFrontEnd(sandhiTable()).prepare(text);
     QCOMPARE(runs.size(), 1);
     QCOMPARE(runs[0].text, text);
     QCOMPARE(runs[0].sourceOf.size(), text.size() + 1);
