@@ -220,6 +220,9 @@ void TestMandarinFrontEnd::shippedPolyphones_data()
     QTest::newRow("bank president") << u"行长"_qs << u"hang2 zhang3"_qs;
     QTest::newRow("two words in a row") << u"银行音乐"_qs << u"yin2 hang2 yin1 yue4"_qs;
     QTest::newRow("sandhi into a word") << u"不睡觉"_qs << u"bu2 shui4 jiao4"_qs;
+    QTest::newRow("measure word after a numeral") << u"三个人"_qs << u"三个人"_qs;
+    QTest::newRow("numeral and measure word as one word") << u"两个人"_qs << u"liang3 ge4人"_qs;
+    QTest::newRow("same word elsewhere") << u"个人"_qs << u"ge4 ren2"_qs;
 }
 
 void TestMandarinFrontEnd::shippedPolyphones()

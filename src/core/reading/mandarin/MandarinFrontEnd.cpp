@@ -542,7 +542,10 @@ private:
         QList<Slot> cells;
         cells.reserve(chunk.size());
         for (qsizetype j = 0; j < chunk.size();) {
-            const PinyinTable::Match word = m_table.longestWordAt(chunk, j);
+            // After a numeral a measure word counts (两个人 is 两个 人, not 两 个人).
+            const bool countedMeasure = j > 0 && isNumeral(chunk[j - 1]) && chunk[j - 1] != u'第'
+                                     && measureWords().contains(chunk[j]);
+            const PinyinTable::Match word = countedMeasure ? PinyinTable::Match{} : m_table.longestWordAt(chunk, j);
             if (word.length > 0) {
                 for (qsizetype k = 0; k < word.length; ++k)
                     cells.append({j + k, 1, chunk[j + k].unicode(), word.syllables[k], k == word.length - 1});
