@@ -1,10 +1,12 @@
 #include "VoiceWiring.h"
 
+#include "core/reading/mandarin/MandarinTextSwitch.h"
 #include "core/reading/mixed/MixedReadingPanelModel.h"
 #include "core/reading/voices/BackgroundVoice.h"
 #include "core/reading/voices/EngineVoices.h"
 #include "core/reading/voices/ReadingVoice.h"
 #include "core/reading/voices/VoicePanelModel.h"
+#include "gui/reading/MandarinTextPanel.h"
 #include "gui/reading/MessageBoxNotifier.h"
 #include "gui/reading/MixedReadingPanel.h"
 #include "gui/reading/VoicePanel.h"
@@ -25,7 +27,8 @@ VoiceWiring::VoiceWiring(MainWindow &window, Settings &settings, SpeechEngine &m
       m_backgroundVoice(std::make_unique<BackgroundVoice>(mainEngine, secondEngine, settings, m_mixedModel->box(),
                                                           m_state)),
       m_converter(std::make_unique<OpenccConverter>()),
-      m_applier(std::make_unique<EngineVoices>(*m_readingVoice, *m_backgroundVoice, m_state, *m_converter))
+      m_applier(std::make_unique<EngineVoices>(*m_readingVoice, *m_backgroundVoice, m_state, *m_converter)),
+      m_mandarinSwitch(std::make_unique<MandarinTextSwitch>(settings, mainEngine, secondEngine))
 {
     m_panel = new VoicePanel(*m_model);
     window.pageLayout(MainWindow::ReadingPage)->addWidget(m_panel);
@@ -33,6 +36,8 @@ VoiceWiring::VoiceWiring(MainWindow &window, Settings &settings, SpeechEngine &m
     QObject::connect(m_panel, &VoicePanel::statusMessage, &window, &MainWindow::showStatus);
     m_mixedPanel = new MixedReadingPanel(*m_mixedModel);
     window.pageLayout(MainWindow::SettingsPage)->addWidget(m_mixedPanel);
+    m_mandarinPanel = new MandarinTextPanel(*m_mandarinSwitch);
+    window.pageLayout(MainWindow::SettingsPage)->addWidget(m_mandarinPanel);
 }
 
 VoiceWiring::~VoiceWiring() = default;
@@ -41,6 +46,7 @@ void VoiceWiring::applySettings()
 {
     m_model->startUp();
     m_mixedModel->startUp();
+    m_mandarinSwitch->startUp();
 }
 
 } // namespace vellora

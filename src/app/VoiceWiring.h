@@ -7,6 +7,8 @@
 namespace vellora {
 
 class BackgroundVoice;
+class MandarinTextPanel;
+class MandarinTextSwitch;
 class ChineseConverter;
 class MainWindow;
 class MessageBoxNotifier;
@@ -37,12 +39,13 @@ public:
     VoicePanel *panel() const { return m_panel; }
     MixedReadingPanelModel &mixedModel() { return *m_mixedModel; }
     MixedReadingPanel *mixedPanel() const { return m_mixedPanel; }
+    MandarinTextSwitch &mandarinSwitch() { return *m_mandarinSwitch; }
     const ChineseConverter &converter() const { return *m_converter; }
     // The reading voice as reading sees it.
     VoiceApplier &applier() { return *m_applier; }
 
     // ApplySettings: sliders from the stored rate and volume, the voices listed,
-    // the stored voice chosen; then the mixed-reading settings.
+    // the stored voice chosen; then the mixed-reading settings and the Mandarin text switch.
     void applySettings();
 
 private:
@@ -54,8 +57,10 @@ private:
     std::unique_ptr<BackgroundVoice> m_backgroundVoice;
     std::unique_ptr<ChineseConverter> m_converter;
     std::unique_ptr<VoiceApplier> m_applier;
+    std::unique_ptr<MandarinTextSwitch> m_mandarinSwitch;
     VoicePanel *m_panel = nullptr;                 // owned by the reading page
     MixedReadingPanel *m_mixedPanel = nullptr;     // owned by the settings page
+    MandarinTextPanel *m_mandarinPanel = nullptr;  // owned by the settings page
 };
 
 } // namespace vellora

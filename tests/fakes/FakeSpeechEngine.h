@@ -93,6 +93,8 @@ public:
     bool setRate(int rate) override;
     int volume() const override { return m_volume; }
     int rate() const override { return m_rate; }
+    void setPrepareMandarin(bool on) override { m_prepareMandarin = on; }
+    bool preparesMandarin() const { return m_prepareMandarin; }
 
 private:
     bool record(FakeSpeechCall call);
@@ -123,6 +125,7 @@ private:
     QString m_voice;
     int m_volume = 100;
     int m_rate = 0;
+    bool m_prepareMandarin = true;
 
     UtteranceId m_lastId = NoUtterance;
     std::deque<Utterance> m_queue;

@@ -58,6 +58,7 @@ enum class SettingKind {
     X(LongNumbersAsDigits,       "长于x的数字读成序号",        Flag,        "") \
     X(LongNumberLength,          "长于x的数字",                Integer,     "4") \
     X(NumbersInEnglish,          "数字读成英文",               Flag,        "") \
+    X(PrepareMandarinText,       "朗读时规范数字和多音字",     Flag,        "真") \
     X(RoleCount,                 "角色数量",                   Integer,     "6") \
     X(CtrlEntersRoleName,        "Ctrl键输入角色名称",         Flag,        "") \
     X(RoleRate,                  "角色语速",                   Integer,     "") \

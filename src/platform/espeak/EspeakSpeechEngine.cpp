@@ -101,7 +101,7 @@ UtteranceId EspeakSpeechEngine::speak(const QString &text, const SpeakOptions &o
     SpeechSettings settings = m_settings;
     if (!options.lettersToPartnerVoice)
         settings.voice.latinVoice.clear();
-    QList<SpeechPiece> pieces = buildSpeechPieces(text, looksLikeSpeechMarkup(text), settings, m_synthesizer.catalog());
+    QList<SpeechPiece> pieces = buildSpeechPieces(text, looksLikeSpeechMarkup(text), settings, m_synthesizer.catalog(), mandarin());
     if (!options.closesSentence)
         withoutClosingPause(pieces);
     EspeakSynthesizer *synthesizer = &m_synthesizer;
@@ -123,8 +123,14 @@ std::unique_ptr<SpeechFileJob> EspeakSpeechEngine::startFileJob(const QList<Spee
     QList<QList<SpeechPiece>> spoken;
     spoken.reserve(pieces.size());
     for (const SpeechFilePiece &piece : pieces)
-        spoken.append(buildSpeechPieces(piece.text, piece.kind == SpeechFilePiece::Markup, m_settings, m_synthesizer.catalog()));
+        spoken.append(buildSpeechPieces(piece.text, piece.kind == SpeechFilePiece::Markup, m_settings, m_synthesizer.catalog(),
+                                        mandarin()));
     return std::make_unique<EspeakFileJob>(m_synthesizer, std::move(spoken), path);
+}
+
+const MandarinFrontEnd *EspeakSpeechEngine::mandarin() const
+{
+    return m_prepareMandarin ? &m_synthesizer.mandarinFrontEnd() : nullptr;
 }
 
 bool EspeakSpeechEngine::stop()

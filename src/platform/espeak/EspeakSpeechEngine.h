@@ -55,6 +55,7 @@ public:
     bool setRate(int rate) override;
     int volume() const override { return m_settings.volume; }
     int rate() const override { return m_settings.rate; }
+    void setPrepareMandarin(bool on) override { m_prepareMandarin = on; }
 
     // Segments queued or playing; for tests and diagnostics.
     int pendingUtterances() const;
@@ -69,7 +70,10 @@ private:
     std::shared_ptr<SpeechStream> m_stream;
     QSocketNotifier *m_events;
 
+    const MandarinFrontEnd *mandarin() const;
+
     bool m_ready = false;
+    bool m_prepareMandarin = true;
     SpeechSettings m_settings;
 };
 

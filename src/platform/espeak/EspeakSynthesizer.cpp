@@ -76,8 +76,20 @@ void reportWords(RenderContext &context, const espeak_EVENT *events)
         // Now and then espeak-ng adds a word of no length at a clause's end: no word.
         if (event->type != espeakEVENT_WORD || event->text_position < 1 || event->length < 1)
             continue;
-        const qsizetype position = context.words.positionOf(event->text_position - 1);
-        const qsizetype length = context.words.lengthFrom(position, event->length);
+        qsizetype position = context.words.positionOf(event->text_position - 1);
+        qsizetype length = context.words.lengthFrom(position, event->length);
+        if (const QList<int> &sourceOf = context.piece->sourceOf; !sourceOf.isEmpty()) {
+            // The words were rewritten for the voice: report the written words they came from.
+            const qsizetype last = sourceOf.size() - 1;
+            const int start = sourceOf[std::clamp<qsizetype>(position, 0, last)];
+            // A word inside a rewritten number ("五" of 五十 for "50") stands for all of it.
+            qsizetype after = std::clamp<qsizetype>(position + length, 0, last);
+            while (after < last && sourceOf[after] <= start)
+                ++after;
+            const int end = sourceOf[after];
+            position = start;
+            length = std::max(1, end - start);
+        }
         context.sink->word(context.piece->textOffset + int(position), int(length), context.firstSample + event->sample);
     }
 }

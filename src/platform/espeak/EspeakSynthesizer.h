@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/reading/mandarin/MandarinFrontEnd.h"
 #include "platform/espeak/EspeakUtterance.h"
 #include "platform/espeak/EspeakVoiceCatalog.h"
 
@@ -43,6 +44,8 @@ public:
 
     bool isReady() const { return m_ready; }
     const EspeakVoiceCatalog &catalog() const { return m_catalog; }
+    // Prepares what Mandarin voices speak; its tables are loaded once for every engine.
+    const MandarinFrontEnd &mandarinFrontEnd() const { return m_mandarin; }
 
     // Runs job on the synthesis thread, later.
     void post(std::function<void()> job, Priority priority = Priority::Live);
@@ -68,6 +71,7 @@ private:
     bool m_ready = false;
     bool m_owner = false;
     EspeakVoiceCatalog m_catalog;
+    MandarinFrontEnd m_mandarin{PinyinTable::builtIn()};
     std::thread m_thread;
 };
 

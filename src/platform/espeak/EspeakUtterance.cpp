@@ -1,5 +1,6 @@
 #include "platform/espeak/EspeakUtterance.h"
 
+#include "core/reading/mandarin/MandarinFrontEnd.h"
 #include "core/reading/speech/LatinRuns.h"
 #include "core/reading/speech/SpeechMarkup.h"
 #include "core/reading/speech/SpeechTextSanitizer.h"
@@ -83,7 +84,7 @@ void withoutClosingPause(QList<SpeechPiece> &pieces)
 }
 
 QList<SpeechPiece> buildSpeechPieces(const QString &text, bool isMarkup, const SpeechSettings &settings,
-                                     const EspeakVoiceCatalog &catalog)
+                                     const EspeakVoiceCatalog &catalog, const MandarinFrontEnd *mandarin)
 {
     QList<SpeechPiece> pieces;
     EspeakVoice voice = settings.voice;
@@ -94,6 +95,30 @@ QList<SpeechPiece> buildSpeechPieces(const QString &text, bool isMarkup, const S
     const auto addText = [&](const QString &words, int offset) {
         if (words.isEmpty())
             return;
+        if (mandarin && languageOf(voice.espeakName).compare(u"cmn", Qt::CaseInsensitive) == 0) {
+            const qsizetype firstPiece = pieces.size();
+            int pieceStart = 0; // where the last piece's words start in words
+            for (const PreparedRun &run : mandarin->prepare(words)) {
+                const QByteArray &runVoice = run.latin && !voice.latinVoice.isEmpty() ? voice.latinVoice : voice.espeakName;
+                const int runStart = run.sourceOf.front();
+                if (pieces.size() > firstPiece && pieces.last().voice == runVoice) {
+                    // Runs for one voice (no partner voice) stay one phrase.
+                    SpeechPiece &last = pieces.last();
+                    last.text += sanitizeSpeechText(run.text, languageOf(runVoice));
+                    last.sourceOf.removeLast();
+                    for (const int source : run.sourceOf)
+                        last.sourceOf.append(source - pieceStart);
+                    continue;
+                }
+                pieceStart = runStart;
+                SpeechPiece piece = textPiece(run.text, runVoice, rate, volume, offset >= 0 ? offset + runStart : -1);
+                piece.sourceOf.reserve(run.sourceOf.size());
+                for (const int source : run.sourceOf)
+                    piece.sourceOf.append(source - runStart);
+                pieces.append(std::move(piece));
+            }
+            return;
+        }
         if (voice.latinVoice.isEmpty()) {
             pieces.append(textPiece(words, voice.espeakName, rate, volume, offset));
             return;

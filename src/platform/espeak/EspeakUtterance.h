@@ -2,11 +2,15 @@
 
 #include "platform/espeak/EspeakVoiceCatalog.h"
 
+
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
 namespace vellora {
+
+class MandarinFrontEnd;
 
 // Samples per second of everything espeak-ng produces.
 constexpr int SpeechSampleRate = 22050;
@@ -29,6 +33,9 @@ struct SpeechPiece {
     int volume = 100;       // 0..100, applied to the samples
     int silenceMs = 0;
     int textOffset = -1;    // where text starts in the text that was spoken; -1 when unknown (markup)
+    // When the words were rewritten for the voice: where the words at text[k] start,
+    // counted from textOffset (one more entry for the end); empty when text is as written.
+    QList<int> sourceOf{};
     bool endPause = true;   // ends with the voice's own sentence pause
 };
 
@@ -46,8 +53,10 @@ struct SpeechSettings {
 // ends with the voice's sentence pause only where a sentence ends: at the end of
 // the text, or where its words close with a sentence mark; the runs of a mixed
 // sentence and the pieces that markup splits it into follow each other without one.
+// With mandarin, what a Mandarin voice speaks is first prepared by it (numbers,
+// symbols, polyphones); the Latin runs it leaves go to the partner voice.
 QList<SpeechPiece> buildSpeechPieces(const QString &text, bool isMarkup, const SpeechSettings &settings,
-                                     const EspeakVoiceCatalog &catalog);
+                                     const EspeakVoiceCatalog &catalog, const MandarinFrontEnd *mandarin = nullptr);
 
 // The text is a piece of a sentence: its last words end with their last sound.
 void withoutClosingPause(QList<SpeechPiece> &pieces);

@@ -18,17 +18,17 @@ struct Special {
 const Special specials[] = {
     {"sit/cmn-Latn-pinyin", "Chinese Mandarin 中文普通话", true, true},
     {"sit/yue", "Chinese Cantonese 粤语", true, true},
-    {"sit/hak", "Hakka Chinese 客家话", true, false},
     {"gmw/en-US", "English - America", false, true},
     {"gmw/en", "English - Great Britain", false, true},
 };
 
 // Voices that would misread: cmn reads characters as English digit names,
-// yue-Latn-jyutping reads English words as Jyutping.
+// yue-Latn-jyutping reads English words as Jyutping, hak reads every Chinese
+// character as an English word.
 bool isLeftOut(const QByteArray &identifier)
 {
     const QByteArray lower = identifier.toLower();
-    return lower == "sit/cmn" || lower == "sit/yue-latn-jyutping";
+    return lower == "sit/cmn" || lower == "sit/yue-latn-jyutping" || lower == "sit/hak";
 }
 
 const QByteArray latinVoice = "gmw/en-US";

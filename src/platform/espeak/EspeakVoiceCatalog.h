@@ -21,7 +21,7 @@ struct EspeakVoice {
 
 // Turns espeak-ng's voice list into the program's: Mandarin first, spoken with
 // cmn-latn-pinyin (the plain cmn voice reads Chinese characters as English digit
-// names and is left out), then Cantonese, English and every other language.
+// names and the Hakka voice reads them as English words: both are left out), then Cantonese, English and every other language.
 // Chinese voices speak Latin runs with an English voice of the same variant.
 // Mandarin, Cantonese and English also come with the female and male variants.
 // Descriptions carry no brackets, so they can stand in voice markup.

@@ -514,6 +514,9 @@ void TestEspeakEngine::wordsArriveInOrderAsTheyArePlayed_data()
     QTest::newRow("chinese") << Mandarin << QStringLiteral("你好，天气。") << QStringList{"你", "好", "天", "气"};
     // English runs of a Chinese voice are spoken apart and still placed in the whole text.
     QTest::newRow("mixed") << Mandarin << QStringLiteral("你好big dog。") << QStringList{"你", "好", "big", "dog"};
+    // Words of the text as prepared for the voice point to the words they were written as.
+    QTest::newRow("prepared") << Mandarin << QStringLiteral("去银行取50元。")
+                              << QStringList{"去", "银", "行", "取", "50", "50", "元"};
 }
 
 void TestEspeakEngine::wordsArriveInOrderAsTheyArePlayed()

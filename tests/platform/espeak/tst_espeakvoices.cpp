@@ -1,3 +1,4 @@
+#include "core/reading/mandarin/MandarinFrontEnd.h"
 #include "platform/espeak/EspeakUtterance.h"
 #include "platform/espeak/EspeakVoiceCatalog.h"
 
@@ -13,6 +14,7 @@ private slots:
     void speedFollowsSapiRate();
     void chineseVoiceGivesLatinRunsToEnglish();
     void markupSwitchesVoiceVolumeRateAndSilence();
+    void mandarinVoicePreparesItsText();
     void piecesCarryNoCharacterThatCrashesTheEngine_data();
     void piecesCarryNoCharacterThatCrashesTheEngine();
 };
@@ -25,6 +27,7 @@ void TestEspeakVoices::catalogPutsMandarinFirstAndLeavesOutMisreadingVoices()
                                       {QStringLiteral("English (America)"), "gmw/en-US"},
                                       {QStringLiteral("English (America, New York City)"), "gmw/en-US-nyc"},
                                       {QStringLiteral("Chinese (Cantonese, latin as Jyutping)"), "sit/yue-Latn-jyutping"},
+                                      {QStringLiteral("Hakka_Chinese"), "sit/hak"},
                                       {QStringLiteral("Māori"), "poz/mi"}});
     const QStringList descriptions = catalog.descriptions();
     QCOMPARE(descriptions.first(), QStringLiteral("Chinese Mandarin 中文普通话"));
@@ -39,6 +42,7 @@ void TestEspeakVoices::catalogPutsMandarinFirstAndLeavesOutMisreadingVoices()
     QVERIFY(descriptions.contains(QStringLiteral("Maori"))); // GBK cannot hold the macron
     for (const EspeakVoice &voice : catalog.voices()) {
         QVERIFY2(voice.espeakName != "sit/cmn" && !voice.espeakName.startsWith("sit/yue-Latn"), voice.espeakName);
+        QVERIFY2(!voice.espeakName.startsWith("sit/hak"), voice.espeakName);
         QVERIFY2(!voice.description.contains(u'(') && !voice.description.contains(u'['), qPrintable(voice.description));
         QCOMPARE(descriptions.count(voice.description), 1);
     }
@@ -80,6 +84,43 @@ void TestEspeakVoices::chineseVoiceGivesLatinRunsToEnglish()
     QCOMPARE(pieces[2].voice, QByteArray("sit/cmn-Latn-pinyin"));
     QCOMPARE(pieces[3].rate, 3);
     QCOMPARE(pieces[3].volume, 80);
+}
+
+void TestEspeakVoices::mandarinVoicePreparesItsText()
+{
+    const EspeakVoiceCatalog catalog({{QStringLiteral("Chinese (Mandarin, latin as Pinyin)"), "sit/cmn-Latn-pinyin"},
+                                      {QStringLiteral("English (America)"), "gmw/en-US"}});
+    const MandarinFrontEnd frontEnd(PinyinTable::builtIn());
+    const QString text = QStringLiteral("GDP增长了5.2%，5kg");
+    const SpeechSettings mandarin{*catalog.firstChinese(), 0, 100};
+    QList<SpeechPiece> pieces = buildSpeechPieces(text, false, mandarin, catalog, &frontEnd);
+    QCOMPARE(pieces.size(), 2);
+    QCOMPARE(pieces[0].text, QStringLiteral("GDP"));
+    QCOMPARE(pieces[0].voice, QByteArray("gmw/en-US"));
+    QCOMPARE(pieces[0].textOffset, 0);
+    QCOMPARE(pieces[1].voice, QByteArray("sit/cmn-Latn-pinyin"));
+    QCOMPARE(pieces[1].text, QStringLiteral("zeng1 zhang3了百分之五点二，五千克"));
+    QCOMPARE(pieces[1].textOffset, 3);
+    QCOMPARE(pieces[1].sourceOf.size(), pieces[1].text.size() + 1);
+    QCOMPARE(pieces[1].sourceOf.back(), int(text.size()) - 3);
+
+    // Without its partner voice the Mandarin voice reads everything as one phrase.
+    SpeechSettings alone = mandarin;
+    alone.voice.latinVoice.clear();
+    pieces = buildSpeechPieces(text, false, alone, catalog, &frontEnd);
+    QCOMPARE(pieces.size(), 1);
+    QCOMPARE(pieces[0].text, QStringLiteral("GDPzeng1 zhang3了百分之五点二，五千克"));
+    QCOMPARE(pieces[0].sourceOf.back(), int(text.size()));
+
+    // Other voices, and the Mandarin voice with the front end off, get the text as written.
+    const EspeakVoice *english = catalog.find(QStringLiteral("English - America"));
+    QVERIFY(english);
+    pieces = buildSpeechPieces(QStringLiteral("5kg"), false, SpeechSettings{*english, 0, 100}, catalog, &frontEnd);
+    QCOMPARE(pieces.size(), 1);
+    QCOMPARE(pieces[0].text, QStringLiteral("5kg"));
+    pieces = buildSpeechPieces(QStringLiteral("增长5%"), false, mandarin, catalog, nullptr);
+    QCOMPARE(pieces[0].text, QStringLiteral("增长5%"));
+    QVERIFY(pieces[0].sourceOf.isEmpty());
 }
 
 void TestEspeakVoices::markupSwitchesVoiceVolumeRateAndSilence()

@@ -88,6 +88,11 @@ public:
     virtual int volume() const = 0;
     virtual int rate() const = 0;
 
+    // Whether what a Mandarin voice speaks is first prepared for it (numbers, dates,
+    // symbols, polyphones, tone sandhi); on by default. An engine without such a
+    // voice ignores it.
+    virtual void setPrepareMandarin(bool on) { Q_UNUSED(on); }
+
 signals:
     void utteranceStarted(vellora::UtteranceId id);
     void utteranceFinished(vellora::UtteranceId id);
