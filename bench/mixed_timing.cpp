@@ -10,6 +10,7 @@
 //
 // Run: ./scripts/headless-env.sh build-bench/bench/mixed_timing
 
+#include "SinkRecording.h"
 #include "core/common/ChineseConverter.h"
 #include "core/common/Timer.h"
 #include "core/reading/control/ReadingController.h"
@@ -39,139 +40,25 @@
 #include <vector>
 
 using namespace vellora;
+using namespace vellora::bench;
 using namespace vellora::test;
 
 namespace {
 
-constexpr int Rate = 22050;
-constexpr int SilentLevel = 8; // |sample| at or below is silence
 constexpr int Readings = 4;
 // No comma: the only long silences are between the sentences; four voice changes.
 const QString Sentence = QStringLiteral("我用iPhone拍照然后用Android手机发给朋友。");
 constexpr int VoiceChanges = 4;
 
-using Samples = std::vector<qint16>;
-
-double ms(qint64 samples)
-{
-    return samples * 1000.0 / Rate;
-}
-
-struct Silence {
-    qint64 start;
-    qint64 length;
-};
-
-std::vector<Silence> silences(const Samples &s, qint64 shortest)
-{
-    std::vector<Silence> found;
-    for (qint64 i = 0; i < qint64(s.size());) {
-        if (std::abs(s[size_t(i)]) > SilentLevel) {
-            ++i;
-            continue;
-        }
-        qint64 j = i;
-        while (j < qint64(s.size()) && std::abs(s[size_t(j)]) <= SilentLevel)
-            ++j;
-        if (j - i >= shortest)
-            found.push_back({i, j - i});
-        i = j;
-    }
-    return found;
-}
-
-Samples trimmed(const Samples &s)
-{
-    const auto loud = [](qint16 v) { return std::abs(v) > SilentLevel; };
-    const auto first = std::find_if(s.begin(), s.end(), loud);
-    if (first == s.end())
-        return {};
-    const auto last = std::find_if(s.rbegin(), s.rend(), loud).base();
-    return Samples(first, last);
-}
-
-// The sentences of a reading: cut at silences of 600 ms and more, each trimmed.
-std::vector<Samples> sentencesOf(const Samples &s)
-{
-    const Samples t = trimmed(s);
-    std::vector<Samples> sentences;
-    qint64 from = 0;
-    for (const Silence &gap : silences(t, Rate * 600 / 1000)) {
-        sentences.emplace_back(t.begin() + from, t.begin() + gap.start);
-        from = gap.start + gap.length;
-    }
-    sentences.emplace_back(t.begin() + from, t.end());
-    return sentences;
-}
-
-Samples fromPcm(const QByteArray &pcm, qsizetype offset = 0)
-{
-    Samples s;
-    for (qsizetype i = offset; i + 1 < pcm.size(); i += 2)
-        s.push_back(qFromLittleEndian<qint16>(pcm.constData() + i));
-    return s;
-}
-
-void waitMs(int milliseconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-void print(const QString &line)
-{
-    std::printf("%s\n", line.toUtf8().constData());
-    std::fflush(stdout);
-}
-
-QString list(const std::vector<double> &values)
-{
-    QStringList parts;
-    for (double v : values)
-        parts << QString::number(v, 'f', 1);
-    return parts.join(QStringLiteral(" "));
-}
-
 // Silences of 10 ms and more inside a sentence, in ms.
 std::vector<double> innerSilencesMs(const Samples &s)
 {
     std::vector<double> out;
-    for (const Silence &silence : silences(s, Rate / 100))
+    for (const SilentRun &silence : silentRuns(s, Rate / 100))
         out.push_back(ms(silence.length));
     return out;
 }
 
-// What the null sink plays, as 22,050 Hz mono.
-class SinkRecorder {
-public:
-    bool start()
-    {
-        const QString parec = QStandardPaths::findExecutable(QStringLiteral("parec"));
-        if (parec.isEmpty())
-            return false;
-        QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] { m_pcm += m_process.readAllStandardOutput(); });
-        m_process.start(parec, {QStringLiteral("-d"), QStringLiteral("testsink.monitor"), QStringLiteral("--format=s16le"),
-                                QStringLiteral("--rate=22050"), QStringLiteral("--channels=1"),
-                                QStringLiteral("--latency-msec=200")});
-        if (!m_process.waitForStarted() || !m_process.waitForReadyRead(10000))
-            return false;
-        waitMs(300);
-        return true;
-    }
-    Samples stop()
-    {
-        waitMs(800);
-        m_process.terminate();
-        m_process.waitForFinished(5000);
-        m_pcm += m_process.readAllStandardOutput();
-        return fromPcm(m_pcm);
-    }
-
-private:
-    QProcess m_process;
-    QByteArray m_pcm;
-};
 
 // Mixed reading on the real engines and mixer; the editor and the panel are stand-ins.
 class MixedReadingPath {
@@ -269,7 +156,7 @@ int measureVoiceChanges()
     if (!recorder.start())
         return print(QStringLiteral("parec cannot record the null sink")), 1;
     path.read(Sentence.repeated(Readings));
-    const std::vector<Samples> heard = sentencesOf(recorder.stop());
+    const std::vector<Samples> heard = sentencesOf(recorder.stop(), Rate * 600 / 1000);
     if (heard.size() != size_t(Readings))
         return print(QStringLiteral("expected %1 sentences, heard %2").arg(Readings).arg(heard.size())), 1;
 

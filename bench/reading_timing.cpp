@@ -14,6 +14,7 @@
 //
 // Run through bench/reading_timing.sh, which also runs each with the other core busy.
 
+#include "SinkRecording.h"
 #include "core/common/Timer.h"
 #include "core/reading/control/ReadingController.h"
 #include "core/reading/segmentation/PauseSymbolTable.h"
@@ -40,14 +41,16 @@
 #include <vector>
 
 using namespace vellora;
+using namespace vellora::bench;
 using namespace vellora::test;
 
 namespace {
 
-constexpr int Rate = 22050;
-constexpr int SilentLevel = 8;             // |sample| at or below is silence (espeak's pauses are exact zeros)
 constexpr int ShortestHole = Rate * 3 / 1000; // silent runs shorter than 3 ms are part of the sound
 constexpr int ShortestGap = Rate * 150 / 1000; // the longest pause inside these sentences is 40 ms
+// Sentences are cut at silences of 300 ms and more (the voice's sentence pause is
+// 340 ms, a comma's at most 190 ms).
+constexpr int SentenceGap = Rate * 300 / 1000;
 
 // No comma: the only long silences are between the sentences.
 const QString Sentence = QStringLiteral("今天的天气很好我们去公园散步。");
@@ -57,62 +60,6 @@ const QStringList DropoutSentences = {
     QStringLiteral("他说这本书写得很有意思，每一章都有新的故事和人物。"),
     QStringLiteral("下午三点钟，我们在图书馆门口见面，然后一起去喝茶。"),
 };
-
-using Samples = std::vector<qint16>;
-
-double ms(qint64 samples)
-{
-    return samples * 1000.0 / Rate;
-}
-
-struct Run {
-    qint64 start;
-    qint64 length;
-};
-
-std::vector<Run> silentRuns(const Samples &s, qint64 shortest)
-{
-    std::vector<Run> runs;
-    for (qint64 i = 0; i < qint64(s.size());) {
-        if (std::abs(s[size_t(i)]) > SilentLevel) {
-            ++i;
-            continue;
-        }
-        qint64 j = i;
-        while (j < qint64(s.size()) && std::abs(s[size_t(j)]) <= SilentLevel)
-            ++j;
-        if (j - i >= shortest)
-            runs.push_back({i, j - i});
-        i = j;
-    }
-    return runs;
-}
-
-// The part from the first to the last sound.
-Samples trimmed(const Samples &s)
-{
-    const auto loud = [](qint16 v) { return std::abs(v) > SilentLevel; };
-    const auto first = std::find_if(s.begin(), s.end(), loud);
-    if (first == s.end())
-        return {};
-    const auto last = std::find_if(s.rbegin(), s.rend(), loud).base();
-    return Samples(first, last);
-}
-
-// The sentences of a reading: its sound cut at silences of 300 ms and more (the
-// voice's sentence pause is 340 ms, a comma's at most 190 ms), each trimmed.
-std::vector<Samples> sentencesOf(const Samples &s)
-{
-    const Samples t = trimmed(s);
-    std::vector<Samples> sentences;
-    qint64 from = 0;
-    for (const Run &run : silentRuns(t, Rate * 300 / 1000)) {
-        sentences.emplace_back(t.begin() + from, t.begin() + run.start);
-        from = run.start + run.length;
-    }
-    sentences.emplace_back(t.begin() + from, t.end());
-    return sentences;
-}
 
 // Sound lost inside a sentence as heard, against the same sentence as
 // synthesized: silent runs heard that the synthesis does not have, and silences
@@ -128,9 +75,9 @@ struct Holes {
 Holes holesIn(const Samples &heard, const Samples &synthesized)
 {
     static constexpr qint64 Slack = Rate * 5 / 1000; // the sound server's resampler blurs edges
-    const std::vector<Run> a = silentRuns(heard, ShortestHole);
-    const std::vector<Run> b = silentRuns(synthesized, ShortestHole);
-    const auto pairs = [](const Run &x, const Run &y) {
+    const std::vector<SilentRun> a = silentRuns(heard, ShortestHole);
+    const std::vector<SilentRun> b = silentRuns(synthesized, ShortestHole);
+    const auto pairs = [](const SilentRun &x, const SilentRun &y) {
         return std::abs(x.length - y.length) <= std::max<qint64>(Slack, y.length * 3 / 10);
     };
     struct Cell {
@@ -168,7 +115,7 @@ Holes holesIn(const Samples &heard, const Samples &synthesized)
 // Holes over a whole reading: each heard sentence against its synthesis.
 QString holesReport(const Samples &heard, const std::vector<Samples> &synthesized)
 {
-    const std::vector<Samples> sentences = sentencesOf(heard);
+    const std::vector<Samples> sentences = sentencesOf(heard, SentenceGap);
     if (sentences.size() != synthesized.size())
         return QStringLiteral("cannot compare: %1 sentences heard, %2 synthesized (a hole of 300 ms or more?)")
             .arg(sentences.size()).arg(synthesized.size());
@@ -185,57 +132,10 @@ QString holesReport(const Samples &heard, const std::vector<Samples> &synthesize
 std::vector<double> gapsMs(const Samples &s)
 {
     std::vector<double> gaps;
-    for (const Run &run : silentRuns(trimmed(s), ShortestGap))
+    for (const SilentRun &run : silentRuns(trimmed(s), ShortestGap))
         gaps.push_back(ms(run.length));
     return gaps;
 }
-
-Samples fromPcm(const QByteArray &pcm, qsizetype offset = 0)
-{
-    Samples s;
-    for (qsizetype i = offset; i + 1 < pcm.size(); i += 2)
-        s.push_back(qFromLittleEndian<qint16>(pcm.constData() + i));
-    return s;
-}
-
-void waitMs(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-// What the null sink plays, as 22,050 Hz mono.
-class SinkRecorder {
-public:
-    bool start()
-    {
-        const QString parec = QStandardPaths::findExecutable(QStringLiteral("parec"));
-        if (parec.isEmpty())
-            return false;
-        QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] { m_pcm += m_process.readAllStandardOutput(); });
-        // A roomy buffer: a busy machine must not lose recorded samples.
-        m_process.start(parec, {QStringLiteral("-d"), QStringLiteral("testsink.monitor"), QStringLiteral("--format=s16le"),
-                                QStringLiteral("--rate=22050"), QStringLiteral("--channels=1"),
-                                QStringLiteral("--latency-msec=200")});
-        if (!m_process.waitForStarted() || !m_process.waitForReadyRead(10000))
-            return false;
-        waitMs(300);
-        return true;
-    }
-    Samples stop()
-    {
-        waitMs(800); // the way through the sound server
-        m_process.terminate();
-        m_process.waitForFinished(5000);
-        m_pcm += m_process.readAllStandardOutput();
-        return fromPcm(m_pcm);
-    }
-
-private:
-    QProcess m_process;
-    QByteArray m_pcm;
-};
 
 // The program's reading parts on the real engines and mixer; the editor and the
 // panel are stand-ins, the timers are the program's.
@@ -326,26 +226,12 @@ Samples espeakWave(const QString &text)
     return fromPcm(file.readAll(), 44);
 }
 
-QString list(const std::vector<double> &values)
-{
-    QStringList parts;
-    for (double v : values)
-        parts << QString::number(v, 'f', 1);
-    return parts.join(QStringLiteral(" "));
-}
-
 double median(std::vector<double> v)
 {
     if (v.empty())
         return 0;
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
-}
-
-void print(const QString &line)
-{
-    std::printf("%s\n", line.toUtf8().constData());
-    std::fflush(stdout);
 }
 
 int measurePauses()
@@ -429,7 +315,7 @@ int measureDropouts()
         heard = recorder.stop();
     }
     print(QStringLiteral("sound lost inside sentences, ours: ") + holesReport(heard, synthesized));
-    const std::vector<Samples> espeakSynthesized = sentencesOf(espeakWave(text));
+    const std::vector<Samples> espeakSynthesized = sentencesOf(espeakWave(text), SentenceGap);
     print(QStringLiteral("sound lost inside sentences, espeak-ng's own playback: ")
           + holesReport(espeakPlays(text), espeakSynthesized));
     return 0;
