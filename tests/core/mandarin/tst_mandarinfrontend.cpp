@@ -11,9 +11,9 @@ namespace {
 // shipped data.
 PinyinTable sandhiTable()
 {
-    return PinyinTable(u"银行 yin2 hang2\n不得了 bu4 de2 liao3\n",
-                       u"是 shi4\n好 hao3\n个 ge4\n天 tian1\n年 nian2\n起 qi3\n样 yang4\n看 kan4\n月 yue4\n"
-                       u"号 hao4\n定 ding4\n吃 chi1\n来 lai2\n的 de5\n统 tong3\n说 shuo1\n万 wan4\n第 di4\n");
+    return PinyinTable(QStringLiteral("银行 yin2 hang2\n不得了 bu4 de2 liao3\n"),
+                       QStringLiteral("是 shi4\n好 hao3\n个 ge4\n天 tian1\n年 nian2\n起 qi3\n样 yang4\n看 kan4\n月 yue4\n"
+                                      "号 hao4\n定 ding4\n吃 chi1\n来 lai2\n的 de5\n统 tong3\n说 shuo1\n万 wan4\n第 di4\n"));
 }
 
 } // namespace

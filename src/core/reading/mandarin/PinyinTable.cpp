@@ -2,18 +2,35 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <functional>
+
 namespace vellora {
 
 namespace {
 
+// Calls handle(key, reading) for each "key reading..." line. Written out by hand:
+// the tables are read at every start.
 template<typename Handle>
 void forEachLine(QStringView lines, Handle handle)
 {
-    for (const QStringView line : lines.tokenize(u'\n', Qt::SkipEmptyParts)) {
-        const QStringView trimmed = line.trimmed();
-        const qsizetype space = trimmed.indexOf(u' ');
-        if (space > 0)
-            handle(trimmed.first(space), trimmed.sliced(space + 1).trimmed());
+    const QChar *at = lines.data();
+    const QChar *const end = at + lines.size();
+    while (at < end) {
+        const QChar *lineEnd = std::find(at, end, u'\n');
+        const QChar *last = lineEnd;
+        while (last > at && last[-1].isSpace())
+            --last;
+        while (at < last && at->isSpace())
+            ++at;
+        const QChar *space = std::find(at, last, u' ');
+        if (space > at && space < last) {
+            const QChar *reading = space;
+            while (reading < last && *reading == u' ')
+                ++reading;
+            handle(QStringView(at, space), QStringView(reading, last));
+        }
+        at = lineEnd + (lineEnd < end ? 1 : 0);
     }
 }
 
@@ -27,28 +44,27 @@ QString readResource(const QString &path)
 
 } // namespace
 
-PinyinTable::PinyinTable(QStringView wordLines, QStringView characterLines)
+PinyinTable::PinyinTable(QString wordLines, QString characterLines)
 {
-    Words &words = *m_words;
-    forEachLine(wordLines, [&words](QStringView word, QStringView reading) {
-        QStringList syllables = reading.toString().split(u' ', Qt::SkipEmptyParts);
-        if (syllables.size() != word.size() || word.size() < 2 || word.size() > 255)
-            return; // words of BMP characters only: one unit, one syllable
-        quint8 &longest = words.longestFrom[word.front().unicode()];
-        longest = std::max(longest, quint8(word.size()));
-        words.texts.append(word.toString());
-        const QString &text = words.texts.back();
-        words.readings.emplace(std::u16string_view(reinterpret_cast<const char16_t *>(text.utf16()), size_t(text.size())),
-                               std::move(syllables));
-    });
-    forEachLine(characterLines, [this](QStringView character, QStringView reading) {
-        const QList<uint> codePoints = character.toUcs4();
-        if (codePoints.size() != 1)
+    Data &data = *m_data;
+    data.wordLines = std::move(wordLines);
+    data.characterLines = std::move(characterLines);
+    forEachLine(data.wordLines, [&data](QStringView word, QStringView reading) {
+        // Words of basic-plane characters only: one unit, one syllable.
+        if (word.size() < 2 || word.size() > 255 || reading.count(u' ') + 1 != word.size())
             return;
-        if (codePoints.front() < 0x10000)
-            (*m_tones)[codePoints.front()] = quint8(toneOf(reading));
-        else
-            m_characters.insert(codePoints.front(), reading.toString());
+        quint8 &longest = data.longestFrom[word.front().unicode()];
+        longest = std::max(longest, quint8(word.size()));
+        data.words.push_back({std::u16string_view(reinterpret_cast<const char16_t *>(word.utf16()), size_t(word.size())),
+                              reading});
+    });
+    data.index();
+    forEachLine(data.characterLines, [&data](QStringView character, QStringView reading) {
+        if (character.size() == 1) {
+            data.tones[character.front().unicode()] = quint8(toneOf(reading));
+        } else if (character.size() == 2 && character[0].isHighSurrogate() && character[1].isLowSurrogate()) {
+            data.characters.insert(QChar::surrogateToUcs4(character[0], character[1]), reading);
+        }
     });
 }
 
@@ -58,16 +74,44 @@ PinyinTable PinyinTable::builtIn()
                        readResource(QStringLiteral(":/mandarin/pinyin-chars.txt")));
 }
 
+void PinyinTable::Data::index()
+{
+    size_t size = 1024;
+    while (size < words.size() * 2)
+        size *= 2;
+    buckets.assign(size, 0);
+    for (size_t i = 0; i < words.size(); ++i) {
+        size_t slot = std::hash<std::u16string_view>()(words[i].text) & (size - 1);
+        while (buckets[slot] != 0) {
+            if (words[buckets[slot] - 1].text == words[i].text)
+                break; // the first reading of a word wins
+            slot = (slot + 1) & (size - 1);
+        }
+        if (buckets[slot] == 0)
+            buckets[slot] = quint32(i + 1);
+    }
+}
+
+const PinyinTable::Data::Word *PinyinTable::Data::find(std::u16string_view text) const
+{
+    if (buckets.empty())
+        return nullptr;
+    const size_t mask = buckets.size() - 1;
+    for (size_t slot = std::hash<std::u16string_view>()(text) & mask; buckets[slot] != 0; slot = (slot + 1) & mask)
+        if (words[buckets[slot] - 1].text == text)
+            return &words[buckets[slot] - 1];
+    return nullptr;
+}
+
 PinyinTable::Match PinyinTable::longestWordAt(QStringView text, qsizetype at) const
 {
     if (at >= text.size())
         return {};
-    const int longest = m_words->longestFrom[text[at].unicode()];
+    const int longest = m_data->longestFrom[text[at].unicode()];
     const char16_t *start = reinterpret_cast<const char16_t *>(text.utf16()) + at;
     for (qsizetype length = std::min<qsizetype>(longest, text.size() - at); length >= 2; --length) {
-        const auto word = m_words->readings.find(std::u16string_view(start, size_t(length)));
-        if (word != m_words->readings.end())
-            return {length, word->second};
+        if (const Data::Word *word = m_data->find(std::u16string_view(start, size_t(length))))
+            return {length, word->reading.toString().split(u' ', Qt::SkipEmptyParts)};
     }
     return {};
 }
@@ -75,13 +119,13 @@ PinyinTable::Match PinyinTable::longestWordAt(QStringView text, qsizetype at) co
 int PinyinTable::characterTone(char32_t codePoint) const
 {
     if (codePoint < 0x10000)
-        return (*m_tones)[codePoint];
-    return toneOf(m_characters.value(codePoint));
+        return m_data->tones[codePoint];
+    return toneOf(m_data->characters.value(codePoint));
 }
 
 QString PinyinTable::characterReading(char32_t codePoint) const
 {
-    return codePoint < 0x10000 ? QString() : m_characters.value(codePoint);
+    return codePoint < 0x10000 ? QString() : m_data->characters.value(codePoint).toString();
 }
 
 int toneOf(QStringView syllable)

@@ -7,7 +7,6 @@
 
 #include <memory>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace vellora {
@@ -19,7 +18,7 @@ class PinyinTable {
 public:
     PinyinTable() = default;
     // wordLines: "银行 yin2 hang2" per line; characterLines: "行 xing2" per line.
-    PinyinTable(QStringView wordLines, QStringView characterLines);
+    PinyinTable(QString wordLines, QString characterLines);
 
     // The tables shipped with the program.
     static PinyinTable builtIn();
@@ -38,18 +37,29 @@ public:
     // of them), or an empty string.
     QString characterReading(char32_t codePoint) const;
 
-    bool isEmpty() const { return m_words->readings.empty() && m_characters.isEmpty(); }
+    bool isEmpty() const { return m_data->words.empty() && m_data->characters.isEmpty(); }
 
 private:
-    // Looked up without copying the text: the keys point into m_wordTexts.
-    struct Words {
-        QStringList texts;
-        std::unordered_map<std::u16string_view, QStringList> readings;
+    // Loaded at every start of the program: every entry is a view into the text of
+    // its table, kept here, and words are found through one flat hash table, so
+    // loading allocates nothing per entry.
+    struct Data {
+        struct Word {
+            std::u16string_view text;
+            QStringView reading;
+        };
+        QString wordLines;
+        QString characterLines;
+        std::vector<Word> words;
+        std::vector<quint32> buckets; // index + 1 into words; 0: empty
         std::vector<quint8> longestFrom = std::vector<quint8>(0x10000, 0); // by first unit
+        std::vector<quint8> tones = std::vector<quint8>(0x10000, 0);       // basic plane
+        QHash<char32_t, QStringView> characters;                          // beyond it
+
+        void index();
+        const Word *find(std::u16string_view text) const;
     };
-    std::shared_ptr<Words> m_words = std::make_shared<Words>();
-    std::shared_ptr<std::vector<quint8>> m_tones = std::make_shared<std::vector<quint8>>(0x10000, 0); // basic plane
-    QHash<char32_t, QString> m_characters; // beyond the basic plane
+    std::shared_ptr<Data> m_data = std::make_shared<Data>();
 };
 
 // The tone of a tone-numbered syllable: 1..4, 5 for the neutral tone, 0 if none.
