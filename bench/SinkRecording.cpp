@@ -1,6 +1,7 @@
 #include "SinkRecording.h"
 
 #include <QEventLoop>
+#include <QFile>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTimer>
@@ -59,6 +60,14 @@ Samples fromPcm(const QByteArray &pcm, qsizetype offset)
     for (qsizetype i = offset; i + 1 < pcm.size(); i += 2)
         s.push_back(qFromLittleEndian<qint16>(pcm.constData() + i));
     return s;
+}
+
+Samples waveFileSamples(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return fromPcm(file.readAll(), 46);
 }
 
 void waitMs(int milliseconds)

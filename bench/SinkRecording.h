@@ -36,6 +36,8 @@ Samples trimmed(const Samples &s);
 std::vector<Samples> sentencesOf(const Samples &s, qint64 shortestGap);
 // 16-bit little-endian samples from offset on.
 Samples fromPcm(const QByteArray &pcm, qsizetype offset = 0);
+// The samples of a finished WAV file the engine wrote (its 46-byte header skipped).
+Samples waveFileSamples(const QString &path);
 // Runs the event loop for milliseconds.
 void waitMs(int milliseconds);
 void print(const QString &line);

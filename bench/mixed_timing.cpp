@@ -119,9 +119,7 @@ public:
             {{markup, SpeechFilePiece::Markup}}, m_dir.filePath(QStringLiteral("m.wav")));
         if (!job->waitForFinished())
             return {};
-        QFile file(job->path());
-        file.open(QIODevice::ReadOnly);
-        return fromPcm(file.readAll(), 46);
+        return waveFileSamples(job->path());
     }
 
 private:

@@ -187,9 +187,7 @@ public:
             m_speech.mainEngine().startFileJob({{text, SpeechFilePiece::PlainText}}, m_dir.filePath(QStringLiteral("s.wav")));
         if (!job->waitForFinished())
             return {};
-        QFile file(job->path());
-        file.open(QIODevice::ReadOnly);
-        return fromPcm(file.readAll(), 46);
+        return waveFileSamples(job->path());
     }
 
 private:

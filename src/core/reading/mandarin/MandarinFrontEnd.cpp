@@ -102,11 +102,7 @@ public:
     {
         if (text.isEmpty())
             return;
-        if (m_runs.isEmpty() || m_runs.last().latin != latin)
-            m_runs.append({QString(), latin, {}});
-        PreparedRun &run = m_runs.last();
-        if (!run.sourceOf.isEmpty())
-            run.sourceOf.removeLast();
+        PreparedRun &run = runFor(latin);
         run.text += text;
         for (qsizetype k = 0; k < text.size(); ++k)
             run.sourceOf.append(sourceStart);
@@ -117,11 +113,7 @@ public:
     {
         if (text.isEmpty())
             return;
-        if (m_runs.isEmpty() || m_runs.last().latin != latin)
-            m_runs.append({QString(), latin, {}});
-        PreparedRun &run = m_runs.last();
-        if (!run.sourceOf.isEmpty())
-            run.sourceOf.removeLast();
+        PreparedRun &run = runFor(latin);
         run.text += text;
         for (qsizetype k = 0; k <= text.size(); ++k)
             run.sourceOf.append(sourceStart + int(k));
@@ -129,6 +121,17 @@ public:
     QList<PreparedRun> take() { return std::move(m_runs); }
 
 private:
+    // The run that text of this kind joins, its end mark taken off for what follows.
+    PreparedRun &runFor(bool latin)
+    {
+        if (m_runs.isEmpty() || m_runs.last().latin != latin)
+            m_runs.append({QString(), latin, {}});
+        PreparedRun &run = m_runs.last();
+        if (!run.sourceOf.isEmpty())
+            run.sourceOf.removeLast();
+        return run;
+    }
+
     QList<PreparedRun> m_runs;
 };
 
