@@ -3,6 +3,8 @@
 #include "core/reading/mandarin/ChineseNumbers.h"
 #include "core/reading/speech/LatinRuns.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <optional>
 
