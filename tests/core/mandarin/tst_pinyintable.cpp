@@ -23,7 +23,7 @@ const QString Characters = QStringLiteral("行 xing2\n了 le5\n\U00020001 kao3\n
 
 QString joined(const PinyinTable::Match &match)
 {
-    return match.syllables.join(u' ');
+    return QString(match.reading);
 }
 
 } // namespace
@@ -74,10 +74,10 @@ void TestPinyinTable::characterReadings()
     QCOMPARE(table.characterTone(U'行'), 2);
     QCOMPARE(table.characterTone(U'了'), 5);
     QCOMPARE(table.characterTone(U'银'), 0);
-    QCOMPARE(table.characterReading(0x20001), u"kao3"_qs);
+    QCOMPARE(QString(table.characterReading(0x20001)), u"kao3"_qs);
     QCOMPARE(table.characterTone(0x20002), 1);
-    QCOMPARE(table.characterReading(0x20003), QString());
-    QCOMPARE(table.characterReading(U'行'), QString()); // the voice reads basic-plane characters itself
+    QVERIFY(table.characterReading(0x20003).isEmpty());
+    QVERIFY(table.characterReading(U'行').isEmpty()); // the voice reads basic-plane characters itself
 }
 
 void TestPinyinTable::damagedBlocksGiveAnEmptyTable_data()
@@ -112,7 +112,7 @@ void TestPinyinTable::damagedBlocksGiveAnEmptyTable()
     QVERIFY(table.isEmpty());
     QCOMPARE(table.longestWordAt(u"银行", 0).length, 0);
     QCOMPARE(table.characterTone(U'行'), 0);
-    QCOMPARE(table.characterReading(0x20001), QString());
+    QVERIFY(table.characterReading(0x20001).isEmpty());
 }
 
 void TestPinyinTable::builtInTableIsUsable()

@@ -4,6 +4,7 @@
 #include "core/reading/mandarin/PinyinTableFormat.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 // The table compiled at build time, linked in as it is (PinyinTableBlock.cpp).
@@ -28,7 +29,7 @@ bool isWellFormed(const QByteArray &block)
     const auto fits = [size](quint64 offset, quint64 bytes) { return offset + bytes <= size; };
     return std::memcmp(head.magic, pf::Magic, sizeof head.magic) == 0 && head.totalSize == size
            && head.bucketCount != 0 && (head.bucketCount & (head.bucketCount - 1)) == 0
-           && fits(head.bucketsOffset, quint64(head.bucketCount) * 4) && fits(head.longestOffset, pf::PlaneSize)
+           && fits(head.bucketsOffset, quint64(head.bucketCount) * 4) && fits(head.lengthsOffset, pf::PlaneSize * 4)
            && fits(head.tonesOffset, pf::PlaneSize) && fits(head.extendedOffset, quint64(head.extendedCount) * 8);
 }
 
@@ -53,13 +54,6 @@ PinyinTable PinyinTable::fromCompiled(QByteArray block)
 PinyinTable PinyinTable::builtIn()
 {
     return fromCompiled(QByteArray::fromRawData(vellora_pinyin_table, vellora_pinyin_table_end - vellora_pinyin_table));
-}
-
-quint32 PinyinTable::word32(quint32 offset) const
-{
-    quint32 value;
-    std::memcpy(&value, at(offset), sizeof value);
-    return value;
 }
 
 quint32 PinyinTable::findWord(const char16_t *units, qsizetype count) const
@@ -110,12 +104,18 @@ PinyinTable::Match PinyinTable::longestWordAt(QStringView text, qsizetype at) co
         return {};
     pf::Header head;
     std::memcpy(&head, m_bytes, sizeof head);
-    const int longest = *this->at(head.longestOffset + text[at].unicode());
+    // Only the lengths of words that start with this character are looked up.
+    const qsizetype left = text.size() - at;
+    quint32 lengths = word32(head.lengthsOffset + quint32(text[at].unicode()) * 4);
+    if (left < pf::MaxWordUnits)
+        lengths &= (quint32(2) << left) - 1;
     const auto *start = reinterpret_cast<const char16_t *>(text.utf16()) + at;
-    for (qsizetype length = std::min<qsizetype>(longest, text.size() - at); length >= 2; --length) {
+    while (lengths > 3) {
+        const int length = 31 - std::countl_zero(lengths);
+        lengths &= ~(quint32(1) << length);
         if (const quint32 record = findWord(start, length)) {
             const auto *reading = reinterpret_cast<const char *>(this->at(record + 2 + quint32(length) * 2));
-            return {length, QString::fromLatin1(reading, *this->at(record + 1)).split(u' ', Qt::SkipEmptyParts)};
+            return {length, QLatin1String(reading, *this->at(record + 1))};
         }
     }
     return {};
@@ -133,15 +133,15 @@ int PinyinTable::characterTone(char32_t codePoint) const
     return toneOf(characterReading(codePoint));
 }
 
-QString PinyinTable::characterReading(char32_t codePoint) const
+QLatin1String PinyinTable::characterReading(char32_t codePoint) const
 {
     if (isEmpty() || codePoint < pf::PlaneSize)
         return {};
     const quint32 record = findExtended(codePoint);
-    return record ? QString::fromLatin1(reinterpret_cast<const char *>(at(record + 1)), *at(record)) : QString();
+    return record ? QLatin1String(reinterpret_cast<const char *>(at(record + 1)), *at(record)) : QLatin1String();
 }
 
-int toneOf(QStringView syllable)
+int toneOf(QLatin1String syllable)
 {
     if (syllable.isEmpty())
         return 0;

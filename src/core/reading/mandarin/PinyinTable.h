@@ -2,8 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 #include <QStringView>
+
+#include <cstring>
 
 namespace vellora {
 
@@ -23,25 +24,31 @@ public:
     // The tables shipped with the program.
     static PinyinTable builtIn();
 
-    // The longest word of the table that starts at text[at], with one syllable per
-    // character; empty when none does.
+    // The longest word of the table that starts at text[at], with its reading: one
+    // syllable per character, separated by single spaces; length 0 when none does.
+    // The reading points into the table and lives as long as the table does.
     struct Match {
         qsizetype length = 0;
-        QStringList syllables;
+        QLatin1String reading;
     };
     Match longestWordAt(QStringView text, qsizetype at) const;
 
     // The tone of a character's usual reading (1..5), 0 when unknown.
     int characterTone(char32_t codePoint) const;
     // The usual reading of a character beyond the basic plane (the voice knows none
-    // of them), or an empty string.
-    QString characterReading(char32_t codePoint) const;
+    // of them), or an empty string; it points into the table.
+    QLatin1String characterReading(char32_t codePoint) const;
 
     bool isEmpty() const { return m_size == 0; }
 
 private:
     const uchar *at(quint32 offset) const { return m_bytes + offset; }
-    quint32 word32(quint32 offset) const;
+    quint32 word32(quint32 offset) const
+    {
+        quint32 value;
+        std::memcpy(&value, at(offset), sizeof value);
+        return value;
+    }
     // The offset of the word's record, 0 when the table has no such word.
     quint32 findWord(const char16_t *units, qsizetype count) const;
     // The offset of the reading record of a character beyond the basic plane, or 0.
@@ -53,6 +60,6 @@ private:
 };
 
 // The tone of a tone-numbered syllable: 1..4, 5 for the neutral tone, 0 if none.
-int toneOf(QStringView syllable);
+int toneOf(QLatin1String syllable);
 
 } // namespace vellora

@@ -113,7 +113,7 @@ QByteArray compilePinyinTable(QStringView wordLines, QStringView characterLines)
     const quint32 header = out.reserve(sizeof(pf::Header));
     out.align(4);
     const quint32 buckets = out.reserve(qsizetype(bucketCount) * 4);
-    const quint32 longest = out.reserve(pf::PlaneSize);
+    const quint32 lengths = out.reserve(pf::PlaneSize * 4);
     const quint32 toneTable = out.size();
     out.append(tones.data(), qsizetype(tones.size()));
     out.align(4);
@@ -121,7 +121,7 @@ QByteArray compilePinyinTable(QStringView wordLines, QStringView characterLines)
 
     // Words first, so that a word seen twice keeps its first reading.
     std::vector<qint64> slotWord(bucketCount, -1);
-    std::vector<quint8> longestFrom(pf::PlaneSize, 0);
+    std::vector<quint32> lengthsFrom(pf::PlaneSize, 0);
     for (size_t i = 0; i < words.size(); ++i) {
         const Word &word = words[i];
         const auto *units = reinterpret_cast<const char16_t *>(word.text.utf16());
@@ -131,8 +131,7 @@ QByteArray compilePinyinTable(QStringView wordLines, QStringView characterLines)
         if (slotWord[slot] >= 0)
             continue;
         slotWord[slot] = qint64(i);
-        quint8 &longestHere = longestFrom[word.text.front().unicode()];
-        longestHere = std::max(longestHere, quint8(word.text.size()));
+        lengthsFrom[word.text.front().unicode()] |= quint32(1) << word.text.size();
         out.align(2);
         out.put<quint32>(buckets + slot * 4, out.size());
         out.appendByte(quint8(word.text.size()));
@@ -141,7 +140,7 @@ QByteArray compilePinyinTable(QStringView wordLines, QStringView characterLines)
         out.appendReading(word.reading);
     }
     for (quint32 at = 0; at < pf::PlaneSize; ++at)
-        out.put<quint8>(longest + at, longestFrom[at]);
+        out.put<quint32>(lengths + at * 4, lengthsFrom[at]);
     quint32 entry = extendedTable;
     for (const auto &[codePoint, reading] : extended) {
         out.put<quint32>(entry, quint32(codePoint));
@@ -155,7 +154,7 @@ QByteArray compilePinyinTable(QStringView wordLines, QStringView characterLines)
     std::memcpy(head.magic, pf::Magic, sizeof head.magic);
     head.bucketCount = bucketCount;
     head.bucketsOffset = buckets;
-    head.longestOffset = longest;
+    head.lengthsOffset = lengths;
     head.tonesOffset = toneTable;
     head.extendedCount = quint32(extended.size());
     head.extendedOffset = extendedTable;

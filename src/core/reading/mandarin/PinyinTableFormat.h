@@ -12,7 +12,7 @@ namespace vellora::pinyinformat {
 //   Header
 //   buckets    quint32[bucketCount]  offset of a word record, 0 = empty slot;
 //                                    open addressing with linear probing
-//   longest    quint8[65536]         longest word (in units) starting with that unit
+//   lengths    quint32[65536]        bit n set: a word of n units starts with that unit
 //   tones      quint8[65536]         tone of each basic-plane character, 0 = unknown
 //   extended   {quint32 codePoint, quint32 offset}[extendedCount], by code point:
 //                                    readings of characters beyond the basic plane
@@ -21,13 +21,13 @@ namespace vellora::pinyinformat {
 //              each word record starts on an even offset
 // Readings are ASCII, tone-numbered syllables separated by one space.
 
-inline constexpr char Magic[8] = {'V', 'P', 'I', 'N', 'Y', 'I', 'N', '1'};
+inline constexpr char Magic[8] = {'V', 'P', 'I', 'N', 'Y', 'I', 'N', '2'};
 
 struct Header {
     char magic[8];
     std::uint32_t bucketCount; // a power of two
     std::uint32_t bucketsOffset;
-    std::uint32_t longestOffset;
+    std::uint32_t lengthsOffset;
     std::uint32_t tonesOffset;
     std::uint32_t extendedCount;
     std::uint32_t extendedOffset;
@@ -35,6 +35,8 @@ struct Header {
 };
 
 inline constexpr std::size_t PlaneSize = 0x10000;
+// Words are 2..MaxWordUnits units long, so their lengths fit in one 32-bit mask.
+inline constexpr int MaxWordUnits = 31;
 
 // FNV-1a over the UTF-16 units of a word.
 inline std::uint32_t wordHash(const char16_t *units, std::size_t count)
