@@ -1,3 +1,4 @@
+#include "core/soundfile/EncoderOptions.h"
 #include "platform/lame/LameEncoder.h"
 
 #include "WaveFile.h"
@@ -130,9 +131,9 @@ void TestLameEncoder::argumentsReachTheEncoderOneByOne()
     QFETCH(QString, options);
     QFETCH(QStringList, expected);
     QTemporaryDir data;
-    options = options.arg(data.path());
+    options.replace(QStringLiteral("%1"), data.path());
     for (QString &argument : expected)
-        argument = argument.arg(data.path());
+        argument.replace(QStringLiteral("%1"), data.path());
     const QString wav = data.filePath(QStringLiteral("名字 1.wav"));
     const QString mp3 = mp3PathFor(wav);
     writeFakeLame(data.path(), QStringLiteral("printf 'ID3-mp3' > \"$out\""));
@@ -140,7 +141,7 @@ void TestLameEncoder::argumentsReachTheEncoderOneByOne()
     LameEncoder encoder(LameEncoder::programFor(data.path()), options);
     QString error;
     QVERIFY2(encoder.encodeFile(wav, mp3, {}, &error), qPrintable(error));
-    QCOMPARE(recordedArguments(data.path()), expected + QStringList{wav, LameEncoder::partialPathFor(mp3)});
+    QCOMPARE(recordedArguments(data.path()), (expected + QStringList{wav, LameEncoder::partialPathFor(mp3)}));
     QFile made(mp3);
     QVERIFY(made.open(QIODevice::ReadOnly));
     QCOMPARE(made.readAll(), QByteArray("ID3-mp3"));
