@@ -265,6 +265,7 @@ void TestLameEncoder::streamFromAnotherThreadDecodesToTheSameLength()
     const WaveFile decoded = WaveFile::decodeMp3(mp3, data.filePath(QStringLiteral("back.wav")));
     QCOMPARE(decoded.sampleRate, 16000);
     const double expected = double(samples.size()) / 22050;
+    qInfo("streamed %.4f s, decoded %.4f s", expected, decoded.seconds());
     QVERIFY2(qAbs(decoded.seconds() - expected) <= 1152.0 / 16000,
              qPrintable(QStringLiteral("%1 s of %2 s").arg(decoded.seconds()).arg(expected)));
 }
