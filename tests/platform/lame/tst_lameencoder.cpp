@@ -249,18 +249,32 @@ void TestLameEncoder::streamFromAnotherThreadDecodesToTheSameLength()
     // Longer than a pipe holds, so writing has to wait for the encoder.
     const std::vector<qint16> samples = sine(22050, 20);
     LameEncoder encoder(QStringLiteral("lame"), QStringLiteral("-b 128 --resample 16"));
+    // As generation does it: a worker thread starts and finishes the stream, the
+    // synthesis thread writes the samples; neither has an event loop.
     QString error;
-    std::unique_ptr<PcmSink> sink = encoder.startStream(mp3, 22050, &error);
-    QVERIFY2(sink, qPrintable(error));
+    bool started = false;
     bool written = true;
-    std::thread synthesis([&] {
-        for (std::size_t at = 0; at < samples.size(); at += 1000)
-            written = sink->write(samples.data() + at, qsizetype(qMin<std::size_t>(1000, samples.size() - at))) && written;
+    bool visibleEarly = true;
+    bool finished = false;
+    std::thread worker([&] {
+        std::unique_ptr<PcmSink> sink = encoder.startStream(mp3, 22050, &error);
+        started = bool(sink);
+        if (!sink)
+            return;
+        std::thread synthesis([&] {
+            for (std::size_t at = 0; at < samples.size(); at += 1000)
+                written = sink->write(samples.data() + at, qsizetype(qMin<std::size_t>(1000, samples.size() - at)))
+                          && written;
+        });
+        synthesis.join();
+        visibleEarly = QFile::exists(mp3); // only under its temporary name until finished
+        finished = sink->finish(&error);
     });
-    synthesis.join();
+    worker.join();
+    QVERIFY2(started, qPrintable(error));
     QVERIFY(written);
-    QVERIFY(!QFile::exists(mp3)); // only under its temporary name until finished
-    QVERIFY2(sink->finish(&error), qPrintable(error));
+    QVERIFY(!visibleEarly);
+    QVERIFY2(finished, qPrintable(error));
     QVERIFY(!QFile::exists(LameEncoder::partialPathFor(mp3)));
     const WaveFile decoded = WaveFile::decodeMp3(mp3, data.filePath(QStringLiteral("back.wav")));
     QCOMPARE(decoded.sampleRate, 16000);
