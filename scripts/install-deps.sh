@@ -13,6 +13,9 @@ PACKAGES=(
   libespeak-ng-dev espeak-ng-data espeak-ng
   # Sound output.
   libsdl2-dev
+  # MP3 files: the LAME encoder, run as a program (a "lame" in the data directory
+  # wins), which also decodes MP3 for the tests.
+  lame
   # Simplified to traditional Chinese (with its conversion tables).
   libopencc-dev
   # Chinese fonts, so that a fresh desktop shows the program's texts: serif and sans
