@@ -3,6 +3,11 @@
 #include "app/cli/CommandLine.h"
 
 #include "core/reading/speech/SpeechMarkup.h"
+#include "core/shell/DataPaths.h"
+#include "core/shell/LoadSettings.h"
+#include "core/shell/Settings.h"
+#include "core/shell/SettingsStore.h"
+#include "core/shell/SettingsTable.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/espeak/EspeakSpeech.h"
 #include "platform/unix/ArgumentBytes.h"
@@ -39,6 +44,19 @@ std::optional<QString> readStandardInput()
     if (text.startsWith(QChar::ByteOrderMark))
         text.remove(0, 1);
     return text;
+}
+
+// Whether Mandarin text is prepared, as the user stored it for the program; reading
+// the data directory creates nothing in it.
+bool storedPrepareMandarin(const CommandLine &commandLine)
+{
+    const DataPaths paths =
+        resolveDataPaths(currentDataDirInputs(QCoreApplication::applicationDirPath(), commandLine.dataDir()));
+    const SettingsStore store(paths.iniFile());
+    Settings settings;
+    if (!ReadSettings(paths, store, settings))
+        return true;
+    return settings.get(keys::PrepareMandarinText);
 }
 
 int speakAloud(EspeakSpeechEngine &engine, AudioMixer &mixer, const QString &text)
@@ -112,6 +130,7 @@ int runSpeechCommand(const CommandLine &commandLine)
         return fail(2, QStringLiteral("no voice is described as \"%1\"; see --list-voices").arg(*say.voice));
     engine.setRate(say.rate);
     engine.setVolume(say.volume);
+    engine.setPrepareMandarin(storedPrepareMandarin(commandLine));
 
     if (wavPath) {
         const SpeechFilePiece piece{text, looksLikeSpeechMarkup(text) ? SpeechFilePiece::Markup : SpeechFilePiece::PlainText};

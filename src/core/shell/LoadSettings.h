@@ -29,4 +29,9 @@ struct SettingsLoadResult {
 // A file without a section named exactly "ini" leaves `settings` untouched.
 SettingsLoadResult LoadSettings(const DataPaths &paths, SettingsStore &store, Settings &settings);
 
+// The same reading for commands that only use the settings (vellora --say): nothing is
+// created or written; without ini.ini the first-start settings apply. False when the
+// file has no "ini" section (then `settings` is untouched).
+bool ReadSettings(const DataPaths &paths, const SettingsStore &store, Settings &settings);
+
 } // namespace vellora

@@ -1,4 +1,7 @@
+#include "core/common/GbkCodec.h"
 #include "fakes/TestFiles.h"
+
+#include <QDir>
 
 #include <QFileInfo>
 #include <QProcess>
@@ -20,6 +23,7 @@ private slots:
     void acceptsDataDir();
     void rejectsBadArguments_data();
     void rejectsBadArguments();
+    void followsTheStoredMandarinSwitch();
 
 private:
     struct Result {
@@ -166,6 +170,27 @@ void TestSpeechCommands::rejectsBadArguments()
     QVERIFY(result.status > 0);
     QCOMPARE(result.err.count('\n'), 1);
     QVERIFY(result.err.startsWith("vellora: "));
+}
+
+// "2024年" is read digit by digit (二零二四年) when Mandarin text is prepared, and as
+// a number (两千零二十四年, longer) when the user turned that off for the program.
+void TestSpeechCommands::followsTheStoredMandarinSwitch()
+{
+    QTemporaryDir on;
+    QTemporaryDir off;
+    const QString absent = on.filePath(QStringLiteral("never-made"));
+    QVERIFY(vellora::test::writeFileBytes(off.filePath(QStringLiteral("ini.ini")),
+                                          vellora::GbkCodec::encode(QStringLiteral("[ini]\r\n朗读时规范数字和多音字=假\r\n"))));
+    const auto speechBytes = [](const QString &dataDir, const QString &wave) {
+        const Result result = run({QStringLiteral("--data-dir"), dataDir, QStringLiteral("--say"), QStringLiteral("2024年"),
+                                   QStringLiteral("--wav"), wave});
+        return result.status == 0 ? QFileInfo(wave).size() : -1;
+    };
+    const qint64 prepared = speechBytes(absent, on.filePath(QStringLiteral("a.wav")));
+    const qint64 plain = speechBytes(off.path(), off.filePath(QStringLiteral("b.wav")));
+    QVERIFY(prepared > 46);
+    QVERIFY2(plain > prepared * 11 / 10, qPrintable(QStringLiteral("%1 bytes plain, %2 prepared").arg(plain).arg(prepared)));
+    QVERIFY(!QFileInfo::exists(absent)); // reading the settings made no data directory
 }
 
 QTEST_GUILESS_MAIN(TestSpeechCommands)
