@@ -29,12 +29,30 @@ words = words[:5000]
 if words_file:
     words = [(1, w) for w in dict.fromkeys(open(words_file, encoding='utf8').read().split()) if w in cedict]
 
+base_tones = {}
+for word, readings in cedict.items():
+    for r in readings:
+        syl = r.lower().split()
+        if len(syl) == len(word):
+            for c, s in zip(word, syl):
+                if s[-1] in '1234':
+                    base_tones.setdefault(c, {}).setdefault(int(s[-1]), 0)
+                    base_tones[c][int(s[-1])] += 1
+
+def base_tone(character):
+    """The full tone a character carries most often in CEDICT's words, 5 when none."""
+    counts = base_tones.get(character)
+    return max(counts, key=counts.get) if counts else 5
+
 def sandhi(word, syllables):
-    """The reference with the sandhi of 一 and 不 that a speaker applies (base tones in CEDICT)."""
+    """The reference with the sandhi of 一 and 不 that a speaker applies (base tones in CEDICT).
+    A neutral syllable still changes them by its character's own tone: 一个 yi2 ge5."""
     out = list(syllables)
     tone = lambda s: int(s[-1]) if s[-1].isdigit() else 5
     for i, s in enumerate(syllables[:-1]):
         nxt = tone(syllables[i + 1])
+        if nxt == 5:
+            nxt = base_tone(word[i + 1])
         if word[i] == '不' and nxt == 4:
             out[i] = 'bu2'
         if word[i] == '一' and (i == 0 or word[i - 1] != '第') and nxt in (1, 2, 3, 4):

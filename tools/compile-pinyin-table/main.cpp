@@ -29,20 +29,21 @@ bool writeFile(const char *path, const QByteArray &bytes)
 
 int main(int argc, char **argv)
 {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: %s WORDS.txt CHARACTERS.txt OUT.bin OUT-checksum.h\n", argv[0]);
+    if (argc != 6) {
+        std::fprintf(stderr, "usage: %s WORDS.txt CHARACTERS.txt NEUTRAL-TONE-WORDS.txt OUT.bin OUT-checksum.h\n", argv[0]);
         return 2;
     }
     QString words;
     QString characters;
-    if (!readText(argv[1], &words) || !readText(argv[2], &characters)) {
+    QString neutralWords;
+    if (!readText(argv[1], &words) || !readText(argv[2], &characters) || !readText(argv[3], &neutralWords)) {
         std::fprintf(stderr, "compile-pinyin-table: cannot read the tables\n");
         return 1;
     }
-    const QByteArray block = vellora::compilePinyinTable(words, characters);
+    const QByteArray block = vellora::compilePinyinTable(words, characters, neutralWords);
     const QByteArray checksum = QCryptographicHash::hash(block, QCryptographicHash::Sha256).toHex();
-    if (!writeFile(argv[3], block)
-        || !writeFile(argv[4], "#define VELLORA_PINYIN_TABLE_CHECKSUM \"" + checksum + "\"\n")) {
+    if (!writeFile(argv[4], block)
+        || !writeFile(argv[5], "#define VELLORA_PINYIN_TABLE_CHECKSUM \"" + checksum + "\"\n")) {
         std::fprintf(stderr, "compile-pinyin-table: cannot write the output\n");
         return 1;
     }

@@ -11,9 +11,9 @@ namespace {
 // shipped data.
 PinyinTable sandhiTable()
 {
-    return PinyinTable(QStringLiteral("银行 yin2 hang2\n不得了 bu4 de2 liao3\n"),
+    return PinyinTable(QStringLiteral("银行 yin2 hang2\n不得了 bu4 de2 liao3\n一下 yi1 xia5\n不过 bu4 guo5\n"),
                        QStringLiteral("是 shi4\n好 hao3\n个 ge4\n天 tian1\n年 nian2\n起 qi3\n样 yang4\n看 kan4\n月 yue4\n"
-                                      "号 hao4\n定 ding4\n吃 chi1\n来 lai2\n的 de5\n统 tong3\n说 shuo1\n万 wan4\n第 di4\n"));
+                                      "号 hao4\n定 ding4\n下 xia4\n过 guo4\n吃 chi1\n来 lai2\n的 de5\n统 tong3\n说 shuo1\n万 wan4\n第 di4\n"));
 }
 
 } // namespace
@@ -199,6 +199,8 @@ void TestMandarinFrontEnd::sandhi_data()
     QTest::newRow("before neutral tone") << u"一的"_qs << u"一的"_qs;
     QTest::newRow("both in a phrase") << u"一定不看"_qs << u"yi2定bu2看"_qs;
     QTest::newRow("next tone from a table word") << u"不银行"_qs << u"不yin2 hang2"_qs;
+    QTest::newRow("yi before a neutral fourth tone") << u"一下"_qs << u"yi2 xia5"_qs;
+    QTest::newRow("bu before a neutral fourth tone") << u"不过"_qs << u"bu2 guo5"_qs;
 }
 
 void TestMandarinFrontEnd::sandhi()
@@ -220,8 +222,8 @@ void TestMandarinFrontEnd::shippedPolyphones_data()
     QTest::newRow("bank president") << u"行长"_qs << u"hang2 zhang3"_qs;
     QTest::newRow("two words in a row") << u"银行音乐"_qs << u"yin2 hang2 yin1 yue4"_qs;
     QTest::newRow("sandhi into a word") << u"不睡觉"_qs << u"bu2 shui4 jiao4"_qs;
-    QTest::newRow("measure word after a numeral") << u"三个人"_qs << u"三个人"_qs;
-    QTest::newRow("numeral and measure word as one word") << u"两个人"_qs << u"liang3 ge4人"_qs;
+    QTest::newRow("measure word after a numeral") << u"五个人"_qs << u"五个人"_qs;
+    QTest::newRow("numeral and neutral measure word as one word") << u"两个人"_qs << u"liang3 ge5人"_qs;
     QTest::newRow("same word elsewhere") << u"个人"_qs << u"ge4 ren2"_qs;
 }
 

@@ -34,6 +34,8 @@ private slots:
     void wordLookups_data();
     void wordLookups();
     void characterReadings();
+    void neutralToneWords_data();
+    void neutralToneWords();
     void damagedBlocksGiveAnEmptyTable_data();
     void damagedBlocksGiveAnEmptyTable();
     void builtInTableIsUsable();
@@ -78,6 +80,26 @@ void TestPinyinTable::characterReadings()
     QCOMPARE(table.characterTone(0x20002), 1);
     QVERIFY(table.characterReading(0x20003).isEmpty());
     QVERIFY(table.characterReading(U'行').isEmpty()); // the voice reads basic-plane characters itself
+}
+
+void TestPinyinTable::neutralToneWords_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("reading");
+    QTest::newRow("from its characters") << u"行行"_qs << u"xing2 xing5"_qs;
+    QTest::newRow("from its own reading, which it replaces") << u"银行"_qs << u"yin2 hang5"_qs;
+    QTest::newRow("longer word") << u"不得了"_qs << u"bu4 de2 liao5"_qs;
+    QTest::newRow("a character without a reading leaves the word out") << u"行银"_qs << QString();
+}
+
+void TestPinyinTable::neutralToneWords()
+{
+    QFETCH(QString, word);
+    QFETCH(QString, reading);
+    const PinyinTable table = PinyinTable::fromCompiled(compilePinyinTable(Words, Characters, u" 行行\n银行  不得了 行银 单"_qs));
+    QCOMPARE(QString(table.longestWordAt(word, 0).reading), reading);
+    // Words of the table that are not in the list keep their reading.
+    QCOMPARE(QString(table.longestWordAt(u"行人"_qs, 0).reading), u"xing2 ren2"_qs);
 }
 
 void TestPinyinTable::damagedBlocksGiveAnEmptyTable_data()

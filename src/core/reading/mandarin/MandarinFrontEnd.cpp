@@ -632,7 +632,11 @@ private:
             if (slot.character != U'不' && slot.character != U'一')
                 continue;
             const Slot *next = k + 1 < m_cells.size() ? &m_cells[k + 1] : nullptr;
-            const int nextTone = next && isHan(next->character) ? toneOfSlot(*next) : 0;
+            int nextTone = next && isHan(next->character) ? toneOfSlot(*next) : 0;
+            // A syllable made neutral in its word still changes 一 and 不 by its own
+            // tone: 一个 is yi2 ge5, 不是 bu2 shi5.
+            if (nextTone == 5)
+                nextTone = m_table.characterTone(next->character);
             if (slot.character == U'不') {
                 if (nextTone == 4)
                     slot.syllable = QLatin1String("bu2");

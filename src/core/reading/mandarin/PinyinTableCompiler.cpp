@@ -2,10 +2,13 @@
 
 #include "core/reading/mandarin/PinyinTableFormat.h"
 
-#include <QList>
+#include <QHash>
+#include <QRegularExpression>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <vector>
 
@@ -80,30 +83,61 @@ private:
 
 } // namespace
 
-QByteArray compilePinyinTable(QStringView wordLines, QStringView characterLines)
+QByteArray compilePinyinTable(QStringView wordLines, QStringView characterLines, QStringView neutralWords)
 {
     struct Word {
         QStringView text;
         QStringView reading;
     };
+    const auto usableWord = [](QStringView word, QStringView reading) {
+        return word.size() >= 2 && word.size() <= pf::MaxWordUnits && reading.count(u' ') + 1 == word.size()
+               && isAsciiReading(reading) && std::none_of(word.begin(), word.end(), [](QChar c) { return c.isSurrogate(); });
+    };
     std::vector<Word> words;
-    forEachLine(wordLines, [&words](QStringView word, QStringView reading) {
-        if (word.size() < 2 || word.size() > 255 || reading.count(u' ') + 1 != word.size() || !isAsciiReading(reading))
-            return;
-        if (std::any_of(word.begin(), word.end(), [](QChar c) { return c.isSurrogate(); }))
+    QHash<QStringView, QStringView> firstReading;
+    forEachLine(wordLines, [&](QStringView word, QStringView reading) {
+        if (!usableWord(word, reading))
             return;
         words.push_back({word, reading});
+        if (!firstReading.contains(word))
+            firstReading.insert(word, reading);
     });
     std::vector<quint8> tones(pf::PlaneSize, 0);
+    std::vector<QStringView> characterReadings(pf::PlaneSize);
     std::map<char32_t, QStringView> extended;
     forEachLine(characterLines, [&](QStringView character, QStringView reading) {
         if (!isAsciiReading(reading))
             return;
-        if (character.size() == 1 && !character.front().isSurrogate())
+        if (character.size() == 1 && !character.front().isSurrogate()) {
             tones[character.front().unicode()] = quint8(toneOfReading(reading));
-        else if (character.size() == 2 && character[0].isHighSurrogate() && character[1].isLowSurrogate())
+            characterReadings[character.front().unicode()] = reading;
+        } else if (character.size() == 2 && character[0].isHighSurrogate() && character[1].isLowSurrogate()) {
             extended.emplace(QChar::surrogateToUcs4(character[0], character[1]), reading);
+        }
     });
+
+    // Neutral-tone words go first, so that their reading wins over the word's own.
+    std::vector<Word> neutral;
+    std::deque<QString> neutralReadings;
+    for (QStringView word : neutralWords.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        QString reading;
+        if (const auto own = firstReading.constFind(word); own != firstReading.cend()) {
+            reading = own->toString();
+        } else {
+            QStringList syllables;
+            for (QChar c : word)
+                syllables.append(c.isSurrogate() ? QString() : characterReadings[c.unicode()].toString());
+            if (syllables.contains(QString()))
+                continue;
+            reading = syllables.join(u' ');
+        }
+        if (toneOfReading(reading) == 0 || !usableWord(word, reading))
+            continue;
+        reading.back() = u'5';
+        neutralReadings.push_back(reading);
+        neutral.push_back({word, neutralReadings.back()});
+    }
+    words.insert(words.begin(), neutral.begin(), neutral.end());
 
     quint32 bucketCount = 1024;
     while (bucketCount < words.size() * 2)
