@@ -9,6 +9,7 @@ namespace vellora {
 
 class EspeakSynthesizer;
 class EspeakFileWork;
+class PcmSink;
 
 // A WAV file written on the synthesizer thread as background work: one
 // synthesizer piece per step, each step posted behind any live speech, so a long
