@@ -6,7 +6,7 @@ namespace vellora {
 
 QString DialogSoundFileChooser::chooseOutput(QWidget *parent, const QString &folder)
 {
-    QString filter = QStringLiteral("mp3声音文件 (*.mp3)");
+    QString filter = QStringLiteral("wav声音文件 (*.wav)");
     QString name = QFileDialog::getSaveFileName(parent, QStringLiteral("文本转声音，另存为.."), folder,
                                                 QStringLiteral("wav声音文件 (*.wav);;mp3声音文件 (*.mp3)"), &filter);
     // The type chosen in the dialog gives a name typed without one its extension.

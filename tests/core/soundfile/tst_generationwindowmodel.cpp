@@ -61,6 +61,7 @@ private slots:
     void compatibleForcedByVoiceNames();
     void compatibleRules();
     void compatibleStartIsRefusedWithANote();
+    void unwritableFolderIsRefusedWithANote();
     void memoryNote();
     void finishingBoxesKeepTheirSettings();
     void elapsedTimeCounts();
@@ -165,6 +166,17 @@ void GenerationWindowModelTest::compatibleStartIsRefusedWithANote()
     model->setCompatible(true);
     QVERIFY(!model->start());
     QVERIFY(model->note().contains(QStringLiteral("以后")));
+    QVERIFY(model->startEnabled());
+    QVERIFY(rig.engine.callsOf(FakeSpeechCall::StartFileJob).isEmpty());
+}
+
+void GenerationWindowModelTest::unwritableFolderIsRefusedWithANote()
+{
+    Rig rig;
+    auto model = rig.model({.outputPath = QStringLiteral("/proc/self/书.wav")});
+    QVERIFY(!model->start());
+    QVERIFY(model->note().contains(QStringLiteral("/proc/self")));
+    QVERIFY(model->noteIsWarning());
     QVERIFY(model->startEnabled());
     QVERIFY(rig.engine.callsOf(FakeSpeechCall::StartFileJob).isEmpty());
 }
