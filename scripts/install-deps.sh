@@ -13,7 +13,8 @@ PACKAGES=(
   libespeak-ng-dev espeak-ng-data espeak-ng
   # Sound output.
   libsdl2-dev
-  # MP3 files: the encoder program sound-file generation runs.
+  # MP3 files: the LAME encoder, run as a program (a "lame" in the data directory
+  # wins), which also decodes MP3 for the tests.
   lame
   # Simplified to traditional Chinese (with its conversion tables).
   libopencc-dev

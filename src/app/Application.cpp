@@ -3,9 +3,11 @@
 
 #include "app/DocumentsWiring.h"
 #include "app/LibraryWiring.h"
+#include "app/Mp3SizeWiring.h"
 #include "app/PauseSymbolsWiring.h"
 #include "app/ReadingWiring.h"
 #include "app/RoleWiring.h"
+#include "app/SoundFileSources.h"
 #include "app/SpeechWiring.h"
 #include "app/VoiceWiring.h"
 
@@ -150,13 +152,18 @@ void Application::startUp()
     if (m_reading)
         m_roles = std::make_unique<RoleWiring>(*m_window, m_settings, m_env.paths.dataDir, m_reading->controller(),
                                                *m_voices, m_documents->controller(), *m_failures);
+    // Sound files: the MP3 size choice on the settings page, and what a generation is made with.
+    m_mp3Size = std::make_unique<Mp3SizeWiring>(*m_window, m_settings);
+    m_soundFileSources = std::make_unique<SoundFileSources>(
+        m_settings, m_env.paths.dataDir, m_pauseSymbols->table(), m_voices ? &m_voices->readingVoice() : nullptr,
+        m_voices ? &m_voices->backgroundVoice() : nullptr, m_roles ? &m_roles->book() : nullptr);
 
     // Sound files from the current text, spoken by the main engine's file jobs.
     if (m_speech) {
         if (!m_env.soundFiles.chime)
             m_env.soundFiles.chime = std::make_unique<MixerChimePlayer>(m_speech->mixer());
         m_soundFiles = std::make_unique<SoundFileWiring>(
-            *m_window, m_windowState, m_settings, m_env.paths, m_commands, m_documents->controller(),
+            *m_window, m_windowState, m_settings, *m_soundFileSources, m_commands, m_documents->controller(),
             &m_reading->controller(), m_roles ? &m_roles->book() : nullptr, m_speech->mainEngine(),
             std::move(m_env.soundFiles));
     }
@@ -243,6 +250,9 @@ void Application::applySettings()
         m_voices->applySettings();
     if (m_reading)
         m_reading->applySettings();
+    // The MP3 size choice; a preset rewrites the stored encoder options.
+    if (m_mp3Size)
+        m_mp3Size->applySettings();
 
     // The selected page of the main tab control.
     const int page = m_settings.get(keys::SelectedPage);

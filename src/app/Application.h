@@ -20,6 +20,8 @@ namespace vellora {
 
 class DocumentsWiring;
 class LibraryWiring;
+class Mp3SizeWiring;
+class SoundFileSources;
 class PauseSymbolsWiring;
 class MainWindow;
 class ReadingWiring;
@@ -73,6 +75,9 @@ public:
     void systemEnding();
 
     const DataPaths &paths() const { return m_env.paths; }
+    // The encoder and text preparer of sound-file generation.
+    const SoundFileSources &soundFileSources() const { return *m_soundFileSources; }
+    Mp3SizeWiring *mp3Size() const { return m_mp3Size.get(); }
     Settings &settings() { return m_settings; }
     WindowState &windowState() { return m_windowState; }
     SettingsStore &store() { return m_store; }
@@ -115,6 +120,8 @@ private:
     std::unique_ptr<LibraryWiring> m_library;
     std::unique_ptr<RoleWiring> m_roles;
     std::unique_ptr<SoundFileWiring> m_soundFiles;
+    std::unique_ptr<Mp3SizeWiring> m_mp3Size;
+    std::unique_ptr<SoundFileSources> m_soundFileSources;
     std::unique_ptr<AutostartMenuAction> m_autostartMenu;
     FailureNotifier m_noFailures;
     FailureNotifier *m_failures = &m_noFailures;

@@ -1,6 +1,6 @@
 #include "app/SoundFileWiring.h"
 
-#include "app/cli/SoundFileParts.h"
+#include "app/SoundFileSources.h"
 #include "core/commands/CommandTable.h"
 #include "core/common/GbkCodec.h"
 #include "core/common/Timer.h"
@@ -9,10 +9,10 @@
 #include "core/reading/roles/RoleBook.h"
 #include "core/reading/speech/SpeechEngine.h"
 #include "core/reading/voices/VoiceSettings.h"
-#include "core/shell/DataPaths.h"
 #include "core/shell/Settings.h"
 #include "core/shell/WindowState.h"
 #include "core/soundfile/FinishChime.h"
+#include "core/soundfile/Mp3Encoder.h"
 #include "core/soundfile/OutputRevealer.h"
 #include "core/soundfile/PowerService.h"
 #include "gui/shell/MainWindow.h"
@@ -40,10 +40,10 @@ const QStringList ReadingStarts = {command_ids::ReadingStart, command_ids::Readi
 } // namespace
 
 SoundFileWiring::SoundFileWiring(MainWindow &window, WindowState &windowState, Settings &settings,
-                                 const DataPaths &paths, CommandRegistry &commands, DocumentController &documents,
+                                 const SoundFileSources &sources, CommandRegistry &commands, DocumentController &documents,
                                  const ReadingController *reading, const RoleBook *roles, SpeechEngine &fileEngine,
                                  SoundFileServices services, QObject *parent)
-    : QObject(parent), m_window(window), m_windowState(windowState), m_settings(settings), m_paths(paths),
+    : QObject(parent), m_window(window), m_windowState(windowState), m_settings(settings), m_sources(sources),
       m_commands(commands), m_documents(documents), m_reading(reading), m_roles(roles), m_fileEngine(fileEngine),
       m_services(std::move(services)), m_keys(std::make_unique<SoundFileCommands>(window, commands))
 {
@@ -117,8 +117,8 @@ void SoundFileWiring::openForCurrentText()
     m_settings.setText(InitialFolderKey, QFileInfo(output).absolutePath() + u'/');
     m_kind = m_reading ? m_reading->kind() : ReadingKind::Normal;
 
-    m_encoder = makeMp3Encoder(m_settings, m_paths);
-    m_preparer = makeGenerationTextPreparer(m_settings, m_paths, m_fileEngine.listVoices());
+    m_encoder = m_sources.makeEncoder();
+    m_preparer = m_sources.makeTextPreparer();
     GenerationWindowModel::Setup setup;
     setup.kind = m_kind;
     setup.text = text;

@@ -22,9 +22,9 @@ class ReadingController;
 class RoleBook;
 class Settings;
 class SoundFileCommands;
+class SoundFileSources;
 class SpeechEngine;
 class WindowState;
-struct DataPaths;
 
 // What sound-file generation takes from the system; tests replace each part.
 struct SoundFileServices {
@@ -41,7 +41,8 @@ struct SoundFileServices {
 class SoundFileWiring : public QObject, public GenerationRunMaker {
     Q_OBJECT
 public:
-    SoundFileWiring(MainWindow &window, WindowState &windowState, Settings &settings, const DataPaths &paths,
+    // sources: the encoder and text preparer, made anew for each generation.
+    SoundFileWiring(MainWindow &window, WindowState &windowState, Settings &settings, const SoundFileSources &sources,
                     CommandRegistry &commands, DocumentController &documents, const ReadingController *reading,
                     const RoleBook *roles, SpeechEngine &fileEngine, SoundFileServices services, QObject *parent = nullptr);
     ~SoundFileWiring() override;
@@ -59,7 +60,7 @@ private:
     MainWindow &m_window;
     WindowState &m_windowState;
     Settings &m_settings;
-    const DataPaths &m_paths;
+    const SoundFileSources &m_sources;
     CommandRegistry &m_commands;
     DocumentController &m_documents;
     const ReadingController *m_reading;

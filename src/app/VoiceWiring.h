@@ -35,6 +35,7 @@ public:
 
     VoicePanelModel &panelModel() { return *m_model; }
     ReadingVoice &readingVoice() { return *m_readingVoice; }
+    BackgroundVoice &backgroundVoice() { return *m_backgroundVoice; }
     VoiceState &state() { return m_state; }
     VoicePanel *panel() const { return m_panel; }
     MixedReadingPanelModel &mixedModel() { return *m_mixedModel; }

@@ -1,19 +1,23 @@
 #include "app/cli/ConvertCommand.h"
 
 #include "app/cli/CommandLine.h"
-#include "app/cli/SoundFileParts.h"
 #include "core/common/GbkCodec.h"
 #include "core/documents/RoleHeader.h"
 #include "core/documents/TextFileDecoder.h"
 #include "core/reading/roles/RoleBook.h"
+#include "core/reading/segmentation/PauseSymbolTable.h"
+#include "core/reading/voices/BackgroundVoice.h"
 #include "core/reading/voices/ReadingVoice.h"
 #include "core/shell/DataPaths.h"
 #include "core/shell/LoadSettings.h"
 #include "core/shell/Settings.h"
 #include "core/shell/SettingsStore.h"
+#include "core/soundfile/EncoderOptions.h"
 #include "core/soundfile/GenerationRun.h"
+#include "core/soundfile/MarkupGenerationText.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/espeak/EspeakSpeech.h"
+#include "platform/lame/LameEncoder.h"
 #include "platform/unix/ArgumentBytes.h"
 #include "platform/unix/PathAlias.h"
 
@@ -62,13 +66,15 @@ int runConvertCommand(const CommandLine &commandLine)
     Settings settings(&store);
     LoadSettings(paths, store, settings);
 
-    // A role header in the file sets the roles, as opening the file does.
+    // The role rows from their file; a role header in the text sets them, as opening
+    // the file does.
+    RoleBook roles(settings, paths.file(QStringLiteral("xxx.ini")));
+    roles.createRows(true);
     const QByteArray header = RoleHeader::splitOff(text);
-    if (!header.isEmpty()) {
-        RoleBook roles(settings, paths.file(QStringLiteral("xxx.ini")));
-        roles.createRows(true);
+    if (!header.isEmpty())
         roles.applyHeader(header);
-    }
+    PauseSymbolTable pauses;
+    pauses.load(paths.dataDir);
 
     AudioMixer mixer; // never opened: everything goes into files
     EspeakSpeech speech(mixer);
@@ -78,10 +84,16 @@ int runConvertCommand(const CommandLine &commandLine)
     speech.secondEngine().create();
     VoiceBox box{engine.listVoices(), -1};
     VoiceState state;
-    ReadingVoice(engine, speech.secondEngine(), settings, box, state).apply();
+    ReadingVoice readingVoice(engine, speech.secondEngine(), settings, box, state);
+    readingVoice.apply();
+    const BackgroundVoice backgroundVoice(engine, speech.secondEngine(), settings, box, state);
 
-    const std::unique_ptr<Mp3Encoder> encoder = makeMp3Encoder(settings, paths);
-    const std::unique_ptr<GenerationTextPreparer> preparer = makeGenerationTextPreparer(settings, paths, box.items);
+    LameEncoder encoder(LameEncoder::programFor(paths.dataDir), encoder_options::inUse(settings));
+    QList<RoleRow> roleRows;
+    for (int number = 1; number <= roles.table().count(); ++number)
+        roleRows.append(roles.table().row(number));
+    const MarkupGenerationText preparer(GenerationMarkupSettings::from(
+        settings, readingVoice.readingVoiceName(), backgroundVoice.name(), pauses.entries(), roleRows));
 
     GenerationRequest generation;
     generation.text = GbkCodec::decode(text);
@@ -92,7 +104,7 @@ int runConvertCommand(const CommandLine &commandLine)
     generation.wav = !mp3Output || request.wavAndMp3;
     generation.switchesInText = request.role || settings.get(keys::MixedLanguageReading);
 
-    GenerationRun run(engine, *encoder, *preparer, generation);
+    GenerationRun run(engine, encoder, preparer, generation);
     const bool showProgress = isatty(STDERR_FILENO);
     QObject::connect(&run, &GenerationRun::progress, [showProgress](int permille) {
         if (showProgress)

@@ -1,17 +1,23 @@
 #include "app/DocumentsWiring.h"
-#include "app/SoundFileWiring.h"
-#include "core/commands/CommandTable.h"
-#include "core/shell/DataPaths.h"
-#include "fakes/FakePower.h"
+#include "app/Mp3SizeWiring.h"
+#include "app/ReadingWiring.h"
+#include "app/RoleWiring.h"
+#include "app/SoundFileSources.h"
+#include "app/VoiceWiring.h"
+#include "core/reading/mixed/GenerationRuns.h"
+#include "core/reading/roles/RoleBook.h"
+#include "core/shell/FailureNotifier.h"
+#include "core/soundfile/GenerationText.h"
+#include "fakes/RecordingNotifier.h"
 #include "fakes/gui/MainWindowRig.h"
-#include "gui/soundfile/GenerationWindow.h"
+#include "gui/soundfile/Mp3SizePanel.h"
+#include "platform/lame/LameEncoder.h"
 
-#include <QCheckBox>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QTemporaryDir>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QtTest>
 
 using namespace vellora;
@@ -19,151 +25,122 @@ using namespace vellora::test;
 
 namespace {
 
-class FixedChooser final : public SoundFileChooser {
-public:
-    explicit FixedChooser(QString path) : m_path(std::move(path)) {}
-    QString chooseOutput(QWidget *, const QString &) override
-    {
-        ++asked;
-        return m_path;
-    }
-    int asked = 0;
-
-private:
-    QString m_path;
-};
-
-class CountingChime final : public ChimePlayer {
-public:
-    void play() override { ++played; }
-    int played = 0;
-};
-
-class RecordingRevealer final : public OutputRevealer {
-public:
-    void reveal(const QString &path) override { revealed << path; }
-    QStringList revealed;
-};
-
-// The rig's clock drives the window's timers.
-class ClockTimers final : public TimerFactory {
-public:
-    explicit ClockTimers(FakeClock &clock) : m_clock(clock) {}
-    std::unique_ptr<Timer> createTimer() override { return m_clock.createTimer(); }
-
-private:
-    FakeClock &m_clock;
-};
-
 struct Rig : MainWindowRig {
-    QTemporaryDir dir;
-    DataPaths paths;
+    QTemporaryDir dataDir;
+    RecordingNotifier notifier;
+    FailureNotifier failures;
     std::unique_ptr<DocumentsWiring> documents;
-    std::unique_ptr<SoundFileWiring> soundFiles;
-    FixedChooser *chooser;
-    CountingChime *chime;
-    RecordingRevealer *revealer;
+    std::unique_ptr<VoiceWiring> voices;
+    std::unique_ptr<ReadingWiring> reading;
+    std::unique_ptr<RoleWiring> roles;
+    std::unique_ptr<Mp3SizeWiring> mp3Size;
+    std::unique_ptr<SoundFileSources> sources;
 
     Rig()
     {
-        paths.exeDir = paths.dataDir = dir.path();
         documents = std::make_unique<DocumentsWiring>(window, settings, windowState, commands);
-        SoundFileServices services;
-        auto ownChooser = std::make_unique<FixedChooser>(dir.filePath(QStringLiteral("书.wav")));
-        chooser = ownChooser.get();
-        services.chooser = std::move(ownChooser);
-        auto ownChime = std::make_unique<CountingChime>();
-        chime = ownChime.get();
-        services.chime = std::move(ownChime);
-        auto ownRevealer = std::make_unique<RecordingRevealer>();
-        revealer = ownRevealer.get();
-        services.revealer = std::move(ownRevealer);
-        services.power = std::make_unique<FakePower>();
-        services.timers = std::make_unique<ClockTimers>(clock);
-        soundFiles = std::make_unique<SoundFileWiring>(window, windowState, settings, paths,
-                                                       commands, documents->controller(), nullptr, nullptr, mainEngine,
-                                                       std::move(services));
-        window.show();
-    }
-    template<typename W>
-    W *control(const char *name) const
-    {
-        return soundFiles->generationWindow() ? findControl<W>(name) : nullptr;
-    }
-    template<typename W>
-    W *findControl(const char *name) const
-    {
-        return soundFiles->generationWindow()->findChild<W *>(QString::fromUtf8(name));
+        voices = std::make_unique<VoiceWiring>(window, settings, mainEngine, secondEngine, &notifier);
+        reading = std::make_unique<ReadingWiring>(window, windowState, settings, commands, table, mainEngine,
+                                                  secondEngine);
+        reading->connectVoices(*voices);
+        roles = std::make_unique<RoleWiring>(window, settings, dataDir.path(), reading->controller(), *voices,
+                                             documents->controller(), failures);
+        mp3Size = std::make_unique<Mp3SizeWiring>(window, settings);
+        sources = std::make_unique<SoundFileSources>(settings, dataDir.path(), table, &voices->readingVoice(),
+                                                     &voices->backgroundVoice(), &roles->book());
+        voices->applySettings();
+        mp3Size->applySettings();
     }
 };
 
 } // namespace
 
-class SoundFileWiringTest : public QObject {
+class TestSoundFileWiring : public QObject {
     Q_OBJECT
 private slots:
-    void keyAndMenuItems();
-    void emptyTextIsRefusedInTheCaption();
-    void startWritesTheFileAndComesBack();
+    void mp3SizeRowIsOnTheSettingsPage();
+    void encoderTakesTheOptionsInUseWhenMade();
+    void encoderFromTheDataDirectoryWins();
+    void preparerTakesVoicesPausesAndRoles();
 };
 
-void SoundFileWiringTest::keyAndMenuItems()
+void TestSoundFileWiring::mp3SizeRowIsOnTheSettingsPage()
 {
     Rig rig;
-    auto *key = rig.window.findChild<QPushButton *>(QStringLiteral("输入声音文件键"));
-    QVERIFY(key);
-    QCOMPARE(key->text(), QStringLiteral("生成声音文件"));
-    QStringList fileItems;
-    for (QAction *action : rig.window.fileMenu()->actions())
-        fileItems << action->text();
-    QVERIFY(fileItems.contains(QStringLiteral("将当前内容转成声音文件")));
-    QVERIFY(fileItems.contains(QStringLiteral("批量生成声音文件...")));
-    QVERIFY(!rig.commands.isEnabled(command_ids::SoundFileBatch));
+    QWidget *settingsPage = rig.window.tabs()->widget(MainWindow::SettingsPage);
+    QVERIFY(rig.mp3Size->panel());
+    QVERIFY(settingsPage->isAncestorOf(rig.mp3Size->panel()));
+    // Start-up chose the stored entry again: the preset replaced the stored options.
+    QCOMPARE(rig.settings.get(keys::Mp3Bitrate), QStringLiteral("+b#128#++resample#16"));
+    QCOMPARE(rig.mp3Size->panel()->findChild<QLineEdit *>(QStringLiteral("编辑框mp3"))->text(),
+             QStringLiteral("-b 128 --resample 16"));
 }
 
-void SoundFileWiringTest::emptyTextIsRefusedInTheCaption()
+void TestSoundFileWiring::encoderTakesTheOptionsInUseWhenMade()
 {
     Rig rig;
-    rig.commands.trigger(command_ids::SoundFileCurrent);
-    QCOMPARE(rig.windowState.caption(), QStringLiteral("^-^没有可生成的内容!无法执行!"));
-    QCOMPARE(rig.chooser->asked, 0);
-    QVERIFY(!rig.soundFiles->generationWindow());
+    auto *size = rig.mp3Size->panel()->findChild<QComboBox *>(QStringLiteral("组合框mp3大小"));
+    size->setCurrentIndex(0);
+    emit size->activated(0);
+    const std::unique_ptr<Mp3Encoder> encoder = rig.sources->makeEncoder();
+    const auto *lame = dynamic_cast<const LameEncoder *>(encoder.get());
+    QVERIFY(lame);
+    QCOMPARE(lame->program(), QStringLiteral("lame"));
+    QCOMPARE(lame->optionArguments(), (QStringList{QStringLiteral("-b"), QStringLiteral("16"),
+                                                   QStringLiteral("--resample"), QStringLiteral("16")}));
+    // A change afterwards is for the next encoder.
+    size->setCurrentIndex(2);
+    emit size->activated(2);
+    QCOMPARE(lame->optionArguments().at(1), QStringLiteral("16"));
+    const std::unique_ptr<Mp3Encoder> next = rig.sources->makeEncoder();
+    QCOMPARE(dynamic_cast<const LameEncoder *>(next.get())->optionArguments().at(1), QStringLiteral("160"));
 }
 
-void SoundFileWiringTest::startWritesTheFileAndComesBack()
+void TestSoundFileWiring::encoderFromTheDataDirectoryWins()
 {
     Rig rig;
-    rig.window.editor()->setPlainText(QStringLiteral("一段话。\nA line in English.\n"));
-    rig.commands.trigger(command_ids::SoundFileCurrent);
-    GenerationWindow *generation = rig.soundFiles->generationWindow();
-    QVERIFY(generation);
-    QCOMPARE(generation->windowTitle(), QStringLiteral("Vellora 5.9 - 生成声音设置"));
-    QVERIFY(rig.control<QCheckBox>("选择框wav")->isChecked());
-    QVERIFY(!rig.control<QCheckBox>("选择框mp3")->isChecked());
-    QVERIFY(!rig.commands.isEnabled(command_ids::ReadingStart)); // no reading while the window exists
-
-    // Triggering again brings the same window forward.
-    rig.commands.trigger(command_ids::SoundFileCurrent);
-    QCOMPARE(rig.soundFiles->generationWindow(), generation);
-    QCOMPARE(rig.chooser->asked, 1);
-
-    rig.control<QCheckBox>("选择框打开所在目录")->click();
-    rig.control<QPushButton>("按钮开始")->click();
-    QVERIFY(!rig.control<QPushButton>("按钮开始")->isEnabled());
-    QVERIFY(rig.control<QProgressBar>("多功能进度条")->isVisible());
-    QCOMPARE(rig.control<QLabel>("透明标签1")->text(), QStringLiteral("*"));
-    QTRY_VERIFY(!rig.mainEngine.callsOf(FakeSpeechCall::StartFileJob).isEmpty());
-    QVERIFY(!rig.window.isVisible()); // stepped aside while generating
-
-    while (!QFileInfo::exists(rig.dir.filePath(QStringLiteral("书.wav"))))
-        rig.clock.advance(10);
-    QCOMPARE(rig.chime->played, 1);
-    QCOMPARE(rig.revealer->revealed, QStringList{rig.dir.filePath(QStringLiteral("书.wav"))});
-    rig.clock.advance(1000);
-    QTRY_VERIFY(!rig.soundFiles->generationWindow());
-    QVERIFY(rig.window.isVisible());
-    QVERIFY(rig.commands.isEnabled(command_ids::ReadingStart));
+    const QString own = QDir(rig.dataDir.path()).filePath(QStringLiteral("lame"));
+    QFile file(own);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\nexit 0\n");
+    file.close();
+    file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    const std::unique_ptr<Mp3Encoder> encoder = rig.sources->makeEncoder();
+    QCOMPARE(dynamic_cast<const LameEncoder *>(encoder.get())->program(), QFileInfo(own).absoluteFilePath());
 }
 
-QTEST_MAIN(SoundFileWiringTest)
+void TestSoundFileWiring::preparerTakesVoicesPausesAndRoles()
+{
+    Rig rig;
+    rig.table.setUserEntries({{QStringLiteral("。"), QStringLiteral("0.5")}});
+    rig.settings.set(keys::MixedLanguageReading, true);
+    rig.settings.set(keys::Voice, 0);
+    rig.settings.set(keys::SecondVoice, 1);
+    rig.settings.set(keys::Volume, 70);
+    const QString reading = voiceSwitchMarkup(QStringLiteral("Chinese Mandarin 中文普通话"), QStringLiteral("70"),
+                                              QStringLiteral("0"));
+    const QString background =
+        voiceSwitchMarkup(QStringLiteral("English - Great Britain"), QStringLiteral("100"), QStringLiteral("0"));
+
+    const std::unique_ptr<GenerationTextPreparer> preparer = rig.sources->makeTextPreparer();
+    const PreparedGenerationText mixed = preparer->prepare(QStringLiteral("你好Hello。"), ReadingKind::Normal);
+    QVERIFY(mixed.isMarkup);
+    QCOMPARE(mixed.text, reading + QStringLiteral("你好") + background + QStringLiteral("Hello") + reading
+                             + QStringLiteral("。<silence msec=\"500\"/>"));
+
+    // Role rows as the role page holds them.
+    QVERIFY(rig.roles->book().setName(1, QStringLiteral("张三")));
+    rig.roles->book().setVoice(1, QStringLiteral("English - Great Britain"));
+    rig.roles->book().setVolume(1, QStringLiteral("55"));
+    rig.roles->book().setRate(1, QStringLiteral("2"));
+    const PreparedGenerationText roles =
+        rig.sources->makeTextPreparer()->prepare(QStringLiteral("张三：好。"), ReadingKind::Role);
+    QCOMPARE(roles.text, voiceSwitchMarkup(QStringLiteral("English - Great Britain"), QStringLiteral("55"),
+                                           QStringLiteral("2"))
+                             + QStringLiteral("好。<silence msec=\"500\"/>"));
+    QCOMPARE(rig.sources->makeTextPreparer()->prepare(QStringLiteral("好。"), ReadingKind::Role).refusal,
+             QStringLiteral("没有可朗读的角色，无法生成声音，请设置好角色！"));
+}
+
+QTEST_MAIN(TestSoundFileWiring)
 #include "tst_soundfilewiring.moc"

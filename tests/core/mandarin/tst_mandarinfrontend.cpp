@@ -238,7 +238,7 @@ void TestMandarinFrontEnd::rareCharactersGetTheirReading()
     const PinyinTable table = PinyinTable::builtIn();
     QVERIFY(!table.characterReading(0x20000).isEmpty());
     const QString rare = QString::fromUcs4(U"𠀀");
-    QCOMPARE(MandarinFrontEnd(table).spokenText(u"好"_qs + rare + u"好"_qs), u"好"_qs + table.characterReading(0x20000) + u"好"_qs);
+    QCOMPARE(MandarinFrontEnd(table).spokenText(u"好"_qs + rare + u"好"_qs), u"好"_qs + QString(table.characterReading(0x20000)) + u"好"_qs);
     // A character the voice knows stays a character.
     QCOMPARE(MandarinFrontEnd(table).spokenText(u"好"), u"好"_qs);
 }

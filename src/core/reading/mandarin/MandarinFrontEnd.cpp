@@ -3,7 +3,10 @@
 #include "core/reading/mandarin/ChineseNumbers.h"
 #include "core/reading/speech/LatinRuns.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <numeric>
 #include <optional>
 
 namespace vellora {
@@ -104,9 +107,22 @@ public:
             return;
         PreparedRun &run = runFor(latin);
         run.text += text;
-        for (qsizetype k = 0; k < text.size(); ++k)
-            run.sourceOf.append(sourceStart);
-        run.sourceOf.append(sourceEnd);
+        int *source = grow(run.sourceOf, text.size() + 1);
+        std::fill_n(source, text.size(), sourceStart);
+        source[text.size()] = sourceEnd;
+    }
+    // One pinyin syllable for the characters from sourceStart to sourceEnd, after a
+    // space when it follows another.
+    void addSyllable(QLatin1String syllable, bool afterAnother, int sourceStart, int sourceEnd)
+    {
+        PreparedRun &run = runFor(false);
+        if (afterAnother)
+            run.text += u' ';
+        run.text += syllable;
+        const qsizetype added = syllable.size() + (afterAnother ? 1 : 0);
+        int *source = grow(run.sourceOf, added + 1);
+        std::fill_n(source, added, sourceStart);
+        source[added] = sourceEnd;
     }
     // Text kept as it was: each character points to itself.
     void addVerbatim(QStringView text, bool latin, int sourceStart)
@@ -115,12 +131,18 @@ public:
             return;
         PreparedRun &run = runFor(latin);
         run.text += text;
-        for (qsizetype k = 0; k <= text.size(); ++k)
-            run.sourceOf.append(sourceStart + int(k));
+        int *source = grow(run.sourceOf, text.size() + 1);
+        std::iota(source, source + text.size() + 1, sourceStart);
     }
     QList<PreparedRun> take() { return std::move(m_runs); }
 
 private:
+    static int *grow(QList<int> &list, qsizetype by)
+    {
+        const qsizetype old = list.size();
+        list.resize(old + by);
+        return list.data() + old;
+    }
     // The run that text of this kind joins, its end mark taken off for what follows.
     PreparedRun &runFor(bool latin)
     {
@@ -528,11 +550,11 @@ private:
     }
 
     struct Slot {
-        qsizetype at = 0;     // in the chunk
-        qsizetype length = 1; // UTF-16 units
+        qsizetype at = 0;       // in the chunk
+        qsizetype length = 1;   // UTF-16 units
         char32_t character = 0;
-        QString syllable;     // spoken as pinyin when not empty
-        bool wordEnd = false; // the last syllable of a table word
+        QLatin1String syllable; // spoken as pinyin when not empty; points into the table
+        bool wordEnd = false;   // the last syllable of a table word
     };
 
     int toneOfSlot(const Slot &slot) const
@@ -540,18 +562,31 @@ private:
         return slot.syllable.isEmpty() ? m_table.characterTone(slot.character) : toneOf(slot.syllable);
     }
 
+    // The first syllable of a reading, taken off it.
+    static QLatin1String takeSyllable(QLatin1String &reading)
+    {
+        const qsizetype space = reading.indexOf(u' ');
+        const QLatin1String syllable = space < 0 ? reading : reading.left(space);
+        reading = space < 0 ? QLatin1String() : reading.sliced(space + 1);
+        return syllable;
+    }
+
+    // Chinese text goes through in phrases that end after a character of no word that
+    // is not Han (mostly punctuation): what the sandhi looks at never crosses such a
+    // character, and the cells of one phrase at a time stay small.
     void addChinese(const QString &chunk, int sourceStart)
     {
-        QList<Slot> cells;
-        cells.reserve(chunk.size());
+        m_emitted = {0, false};
+        m_cells.clear();
         for (qsizetype j = 0; j < chunk.size();) {
             // After a numeral a measure word counts (两个人 is 两个 人, not 两 个人).
             const bool countedMeasure = j > 0 && isNumeral(chunk[j - 1]) && chunk[j - 1] != u'第'
                                      && measureWords().contains(chunk[j]);
             const PinyinTable::Match word = countedMeasure ? PinyinTable::Match{} : m_table.longestWordAt(chunk, j);
             if (word.length > 0) {
+                QLatin1String reading = word.reading;
                 for (qsizetype k = 0; k < word.length; ++k)
-                    cells.append({j + k, 1, chunk[j + k].unicode(), word.syllables[k], k == word.length - 1});
+                    m_cells.append({j + k, 1, chunk[j + k].unicode(), takeSyllable(reading), k == word.length - 1});
                 j += word.length;
                 continue;
             }
@@ -563,52 +598,66 @@ private:
                 if (isHan(slot.character))
                     slot.syllable = m_table.characterReading(slot.character);
             }
-            cells.append(slot);
+            m_cells.append(slot);
             j += slot.length;
+            if (!isHan(slot.character))
+                finishPhrase(chunk, sourceStart);
         }
+        finishPhrase(chunk, sourceStart);
+        m_out.addVerbatim(QStringView(chunk).sliced(m_emitted.verbatimFrom), false, sourceStart + int(m_emitted.verbatimFrom));
+    }
 
-        for (qsizetype k = 0; k < cells.size(); ++k) {
-            Slot &slot = cells[k];
+    void finishPhrase(const QString &chunk, int sourceStart)
+    {
+        applySandhi();
+        for (const Slot &slot : std::as_const(m_cells)) {
+            if (slot.syllable.isEmpty()) {
+                m_emitted.lastWasPinyin = false;
+                continue;
+            }
+            m_out.addVerbatim(QStringView(chunk).sliced(m_emitted.verbatimFrom, slot.at - m_emitted.verbatimFrom), false,
+                              sourceStart + int(m_emitted.verbatimFrom));
+            const int source = sourceStart + int(slot.at);
+            m_out.addSyllable(slot.syllable, m_emitted.lastWasPinyin, source, source + int(slot.length));
+            m_emitted.lastWasPinyin = true;
+            m_emitted.verbatimFrom = slot.at + slot.length;
+        }
+        m_cells.clear();
+    }
+
+    void applySandhi()
+    {
+        for (qsizetype k = 0; k < m_cells.size(); ++k) {
+            Slot &slot = m_cells[k];
             if (slot.character != U'不' && slot.character != U'一')
                 continue;
-            const Slot *next = k + 1 < cells.size() ? &cells[k + 1] : nullptr;
+            const Slot *next = k + 1 < m_cells.size() ? &m_cells[k + 1] : nullptr;
             const int nextTone = next && isHan(next->character) ? toneOfSlot(*next) : 0;
             if (slot.character == U'不') {
                 if (nextTone == 4)
-                    slot.syllable = QStringLiteral("bu2");
+                    slot.syllable = QLatin1String("bu2");
                 continue;
             }
-            const QChar before = k > 0 && cells[k - 1].character < 0x10000 ? QChar(char16_t(cells[k - 1].character)) : QChar();
+            const QChar before = k > 0 && m_cells[k - 1].character < 0x10000 ? QChar(char16_t(m_cells[k - 1].character)) : QChar();
             const QChar after = next && next->character < 0x10000 ? QChar(char16_t(next->character)) : QChar();
             const bool keepsOwnTone = slot.wordEnd || nextTone == 0 || nextTone == 5 || isNumeral(before) || isNumeral(after)
-                                   || QStringLiteral("月号日").contains(after) || (k > 0 && next && cells[k - 1].character == next->character)
+                                   || QStringLiteral("月号日").contains(after) || (k > 0 && next && m_cells[k - 1].character == next->character)
                                    || endsWordWithYi(before);
             if (keepsOwnTone)
-                slot.syllable = slot.wordEnd ? slot.syllable : QString();
+                slot.syllable = slot.wordEnd ? slot.syllable : QLatin1String();
             else
-                slot.syllable = nextTone == 4 ? QStringLiteral("yi2") : QStringLiteral("yi4");
+                slot.syllable = nextTone == 4 ? QLatin1String("yi2") : QLatin1String("yi4");
         }
-
-        bool lastWasPinyin = false;
-        qsizetype verbatimFrom = 0; // characters kept as they are go out together
-        for (const Slot &slot : cells) {
-            if (slot.syllable.isEmpty()) {
-                lastWasPinyin = false;
-                continue;
-            }
-            m_out.addVerbatim(QStringView(chunk).sliced(verbatimFrom, slot.at - verbatimFrom), false,
-                              sourceStart + int(verbatimFrom));
-            const int source = sourceStart + int(slot.at);
-            m_out.add(lastWasPinyin ? u' ' + slot.syllable : slot.syllable, false, source, source + int(slot.length));
-            lastWasPinyin = true;
-            verbatimFrom = slot.at + slot.length;
-        }
-        m_out.addVerbatim(QStringView(chunk).sliced(verbatimFrom), false, sourceStart + int(verbatimFrom));
     }
 
     QString m_text;
     const PinyinTable &m_table;
     RunBuilder m_out;
+    QList<Slot> m_cells; // of the phrase being prepared
+    struct {
+        qsizetype verbatimFrom = 0; // characters kept as they are go out together
+        bool lastWasPinyin = false;
+    } m_emitted;
 };
 
 } // namespace

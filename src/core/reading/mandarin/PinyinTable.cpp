@@ -1,134 +1,147 @@
 #include "core/reading/mandarin/PinyinTable.h"
 
-#include <QFile>
+#include "core/reading/mandarin/PinyinTableCompiler.h"
+#include "core/reading/mandarin/PinyinTableFormat.h"
 
 #include <algorithm>
-#include <functional>
+#include <bit>
+#include <cstring>
+
+// The table compiled at build time, linked in as it is (PinyinTableBlock.cpp).
+extern "C" const char vellora_pinyin_table[];
+extern "C" const char vellora_pinyin_table_end[];
 
 namespace vellora {
 
+namespace pf = pinyinformat;
+
 namespace {
 
-// Calls handle(key, reading) for each "key reading..." line. Written out by hand:
-// the tables are read at every start.
-template<typename Handle>
-void forEachLine(QStringView lines, Handle handle)
+// A block is used only when its parts lie inside it, so a damaged table can make
+// lookups miss but never read outside the block.
+bool isWellFormed(const QByteArray &block)
 {
-    const QChar *at = lines.data();
-    const QChar *const end = at + lines.size();
-    while (at < end) {
-        const QChar *lineEnd = std::find(at, end, u'\n');
-        const QChar *last = lineEnd;
-        while (last > at && last[-1].isSpace())
-            --last;
-        while (at < last && at->isSpace())
-            ++at;
-        const QChar *space = std::find(at, last, u' ');
-        if (space > at && space < last) {
-            const QChar *reading = space;
-            while (reading < last && *reading == u' ')
-                ++reading;
-            handle(QStringView(at, space), QStringView(reading, last));
-        }
-        at = lineEnd + (lineEnd < end ? 1 : 0);
-    }
-}
-
-QString readResource(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
+    if (size_t(block.size()) < sizeof(pf::Header))
+        return false;
+    pf::Header head;
+    std::memcpy(&head, block.constData(), sizeof head);
+    const quint64 size = quint64(block.size());
+    const auto fits = [size](quint64 offset, quint64 bytes) { return offset + bytes <= size; };
+    return std::memcmp(head.magic, pf::Magic, sizeof head.magic) == 0 && head.totalSize == size
+           && head.bucketCount != 0 && (head.bucketCount & (head.bucketCount - 1)) == 0
+           && fits(head.bucketsOffset, quint64(head.bucketCount) * 4) && fits(head.lengthsOffset, pf::PlaneSize * 4)
+           && fits(head.tonesOffset, pf::PlaneSize) && fits(head.extendedOffset, quint64(head.extendedCount) * 8);
 }
 
 } // namespace
 
-PinyinTable::PinyinTable(QString wordLines, QString characterLines)
+PinyinTable::PinyinTable(QStringView wordLines, QStringView characterLines)
+    : PinyinTable(fromCompiled(compilePinyinTable(wordLines, characterLines)))
 {
-    Data &data = *m_data;
-    data.wordLines = std::move(wordLines);
-    data.characterLines = std::move(characterLines);
-    forEachLine(data.wordLines, [&data](QStringView word, QStringView reading) {
-        // Words of basic-plane characters only: one unit, one syllable.
-        if (word.size() < 2 || word.size() > 255 || reading.count(u' ') + 1 != word.size())
-            return;
-        quint8 &longest = data.longestFrom[word.front().unicode()];
-        longest = std::max(longest, quint8(word.size()));
-        data.words.push_back({std::u16string_view(reinterpret_cast<const char16_t *>(word.utf16()), size_t(word.size())),
-                              reading});
-    });
-    data.index();
-    forEachLine(data.characterLines, [&data](QStringView character, QStringView reading) {
-        if (character.size() == 1) {
-            data.tones[character.front().unicode()] = quint8(toneOf(reading));
-        } else if (character.size() == 2 && character[0].isHighSurrogate() && character[1].isLowSurrogate()) {
-            data.characters.insert(QChar::surrogateToUcs4(character[0], character[1]), reading);
-        }
-    });
+}
+
+PinyinTable PinyinTable::fromCompiled(QByteArray block)
+{
+    PinyinTable table;
+    if (isWellFormed(block)) {
+        table.m_block = std::move(block);
+        table.m_bytes = reinterpret_cast<const uchar *>(table.m_block.constData());
+        table.m_size = quint32(table.m_block.size());
+    }
+    return table;
 }
 
 PinyinTable PinyinTable::builtIn()
 {
-    return PinyinTable(readResource(QStringLiteral(":/mandarin/pinyin-words.txt")),
-                       readResource(QStringLiteral(":/mandarin/pinyin-chars.txt")));
+    return fromCompiled(QByteArray::fromRawData(vellora_pinyin_table, vellora_pinyin_table_end - vellora_pinyin_table));
 }
 
-void PinyinTable::Data::index()
+quint32 PinyinTable::findWord(const char16_t *units, qsizetype count) const
 {
-    size_t size = 1024;
-    while (size < words.size() * 2)
-        size *= 2;
-    buckets.assign(size, 0);
-    for (size_t i = 0; i < words.size(); ++i) {
-        size_t slot = std::hash<std::u16string_view>()(words[i].text) & (size - 1);
-        while (buckets[slot] != 0) {
-            if (words[buckets[slot] - 1].text == words[i].text)
-                break; // the first reading of a word wins
-            slot = (slot + 1) & (size - 1);
-        }
-        if (buckets[slot] == 0)
-            buckets[slot] = quint32(i + 1);
+    pf::Header head;
+    std::memcpy(&head, m_bytes, sizeof head);
+    const quint32 mask = head.bucketCount - 1;
+    const quint32 end = m_size;
+    // Probing ends at an empty slot, and at the latest after one round.
+    quint32 slot = pf::wordHash(units, size_t(count)) & mask;
+    for (quint32 probes = 0; probes <= mask; ++probes, slot = (slot + 1) & mask) {
+        const quint32 record = word32(head.bucketsOffset + slot * 4);
+        if (record == 0)
+            return 0;
+        if (quint64(record) + 2 + quint64(count) * 2 > end)
+            continue;
+        if (*at(record) == count && std::memcmp(at(record + 2), units, size_t(count) * 2) == 0)
+            return quint64(record) + 2 + quint64(count) * 2 + *at(record + 1) <= end ? record : 0;
     }
+    return 0;
 }
 
-const PinyinTable::Data::Word *PinyinTable::Data::find(std::u16string_view text) const
+quint32 PinyinTable::findExtended(char32_t codePoint) const
 {
-    if (buckets.empty())
-        return nullptr;
-    const size_t mask = buckets.size() - 1;
-    for (size_t slot = std::hash<std::u16string_view>()(text) & mask; buckets[slot] != 0; slot = (slot + 1) & mask)
-        if (words[buckets[slot] - 1].text == text)
-            return &words[buckets[slot] - 1];
-    return nullptr;
+    pf::Header head;
+    std::memcpy(&head, m_bytes, sizeof head);
+    quint32 low = 0;
+    quint32 high = head.extendedCount;
+    while (low < high) {
+        const quint32 middle = low + (high - low) / 2;
+        const quint32 key = word32(head.extendedOffset + middle * 8);
+        if (key == codePoint) {
+            const quint32 record = word32(head.extendedOffset + middle * 8 + 4);
+            const bool fits = record < m_size && record + 1 + *at(record) <= m_size;
+            return fits ? record : 0;
+        }
+        if (key < codePoint)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return 0;
 }
 
 PinyinTable::Match PinyinTable::longestWordAt(QStringView text, qsizetype at) const
 {
-    if (at >= text.size())
+    if (isEmpty() || at < 0 || at >= text.size())
         return {};
-    const int longest = m_data->longestFrom[text[at].unicode()];
-    const char16_t *start = reinterpret_cast<const char16_t *>(text.utf16()) + at;
-    for (qsizetype length = std::min<qsizetype>(longest, text.size() - at); length >= 2; --length) {
-        if (const Data::Word *word = m_data->find(std::u16string_view(start, size_t(length))))
-            return {length, word->reading.toString().split(u' ', Qt::SkipEmptyParts)};
+    pf::Header head;
+    std::memcpy(&head, m_bytes, sizeof head);
+    // Only the lengths of words that start with this character are looked up.
+    const qsizetype left = text.size() - at;
+    quint32 lengths = word32(head.lengthsOffset + quint32(text[at].unicode()) * 4);
+    if (left < pf::MaxWordUnits)
+        lengths &= (quint32(2) << left) - 1;
+    const auto *start = reinterpret_cast<const char16_t *>(text.utf16()) + at;
+    while (lengths > 3) {
+        const int length = 31 - std::countl_zero(lengths);
+        lengths &= ~(quint32(1) << length);
+        if (const quint32 record = findWord(start, length)) {
+            const auto *reading = reinterpret_cast<const char *>(this->at(record + 2 + quint32(length) * 2));
+            return {length, QLatin1String(reading, *this->at(record + 1))};
+        }
     }
     return {};
 }
 
 int PinyinTable::characterTone(char32_t codePoint) const
 {
-    if (codePoint < 0x10000)
-        return m_data->tones[codePoint];
-    return toneOf(m_data->characters.value(codePoint));
+    if (isEmpty())
+        return 0;
+    if (codePoint < pf::PlaneSize) {
+        pf::Header head;
+        std::memcpy(&head, m_bytes, sizeof head);
+        return *at(head.tonesOffset + quint32(codePoint));
+    }
+    return toneOf(characterReading(codePoint));
 }
 
-QString PinyinTable::characterReading(char32_t codePoint) const
+QLatin1String PinyinTable::characterReading(char32_t codePoint) const
 {
-    return codePoint < 0x10000 ? QString() : m_data->characters.value(codePoint).toString();
+    if (isEmpty() || codePoint < pf::PlaneSize)
+        return {};
+    const quint32 record = findExtended(codePoint);
+    return record ? QLatin1String(reinterpret_cast<const char *>(at(record + 1)), *at(record)) : QLatin1String();
 }
 
-int toneOf(QStringView syllable)
+int toneOf(QLatin1String syllable)
 {
     if (syllable.isEmpty())
         return 0;

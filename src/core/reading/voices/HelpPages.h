@@ -17,6 +17,7 @@ inline const QString SpeechEngineRepairPageUrl =
 // Help pages shipped with the program, by file name in its help folder.
 inline const QString PauseSymbolsHelpPage = QStringLiteral("pause-symbols.html");
 inline const QString PauseTimesHelpPage = QStringLiteral("pause-times.html");
+inline const QString Mp3SizeHelpPage = QStringLiteral("mp3-size.html");
 
 // Where the shipped help pages are looked for, in order: "help" beside the executable
 // (the build and the installed copy), then the source tree's (running from a test or
