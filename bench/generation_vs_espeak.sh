@@ -10,14 +10,15 @@
 # Usage: bench/generation_vs_espeak.sh [VELLORA] (default build/src/app/vellora)
 #   RUNS=n rounds (default 3); SIZE=bytes of the timed text (default 204800);
 #   MEMORY_SIZE=bytes of the memory text (default 5242880, 0 skips it);
-#   LAME_OPTIONS (default "-b 128"): must be the options the data directory's encoder uses.
+#   LAME_OPTIONS (default "-b 128 --resample 16", the encoder's default size "适中"): the
+#   options the data directory's encoder uses.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 vellora=${1:-build/src/app/vellora}
 runs=${RUNS:-3}
 size=${SIZE:-204800}
 memory_size=${MEMORY_SIZE:-5242880}
-lame_options=${LAME_OPTIONS:--b 128}
+lame_options=${LAME_OPTIONS:--b 128 --resample 16}
 for tool in espeak-ng lame; do
   command -v "$tool" >/dev/null || { echo "generation_vs_espeak: $tool is not installed" >&2; exit 1; }
 done
