@@ -5,7 +5,7 @@
 #            vs  "espeak-ng ... -w OUT.wav" followed by "lame $LAME_OPTIONS OUT.wav OUT.mp3"
 # Runs interleaved (the order swapped every round), medians of wall-clock time, and
 # vellora's speed as a multiple of the tools' (their time / vellora's time). Then the
-# peak resident memory of "vellora --convert" on a 5 MB text (/usr/bin/time -f %M).
+# peak resident memory of "vellora --convert" on a 5 MB text into MP3 (/usr/bin/time -f %M).
 #
 # Usage: bench/generation_vs_espeak.sh [VELLORA] (default build/src/app/vellora)
 #   RUNS=n rounds (default 3); SIZE=bytes of the timed text (default 204800);
@@ -73,7 +73,9 @@ compare wav+mp3 espeak_mp3 vellora_mp3
 
 if [ "$memory_size" -gt 0 ]; then
   make_text "$memory_size" "$text"
-  rm -f "$work"/v*.wav
-  /usr/bin/time -f %M -o "$work/peak" "$vellora" --data-dir "$data" --convert "$text" "$work/v.wav" >/dev/null
+  rm -f "$work"/v*.wav "$work"/v*.mp3
+  # To MP3: each chunk's WAV (about 1.5 GB) goes once its MP3 is made, where WAVs of the
+  # whole text would take some 19 GB of disk.
+  /usr/bin/time -f %M -o "$work/peak" "$vellora" --data-dir "$data" --convert "$text" "$work/v.mp3" >/dev/null
   printf 'peak memory for %s MB: %d MB\n' "$((memory_size / 1048576))" "$(($(cat "$work/peak") / 1024))"
 fi
