@@ -62,9 +62,12 @@ QStringList split(const QString &original, bool switchesInText, qsizetype chunkB
             if (tag >= 0 && !QStringView(text).first(tag).endsWith(LineBreak))
                 text.insert(tag, LineBreak);
         }
-        const qsizetype lineBreak = text.indexOf(LineBreak, from);
+        // A line break of a Windows text ("\r\n") or of a Linux one ("\n").
+        qsizetype lineBreak = text.indexOf(u'\n', from);
         if (lineBreak < 0)
             break;
+        if (lineBreak > 0 && text.at(lineBreak - 1) == u'\r')
+            --lineBreak;
         boundaries.append(lineBreak);
     }
     QStringList chunks;

@@ -17,7 +17,8 @@ inline constexpr qsizetype SpeakChunkSize = 419'840;
 qsizetype gbkSize(QStringView text);
 
 // Cuts text into chunks of at least chunkBytes GBK bytes each (the last may be
-// shorter), each boundary in front of a "\r\n". When switchesInText (markup with a
+// shorter), each boundary in front of a line break ("\r\n", or "\n" alone as Linux
+// texts have it). When switchesInText (markup with a
 // voice switch per run), a "\r\n" is first put in front of the first voice switch at
 // or after each place where a boundary is searched, so a chunk always starts in its
 // own voice. The chunks together are the (possibly amended) text.

@@ -10,6 +10,7 @@ class GenerationChunksTest : public QObject {
 
 private slots:
     void megabyteTextCutsIntoThreeChunksOnLineBreaks();
+    void linuxLineBreaksCutToo();
     void shortTextIsOneChunk_data();
     void shortTextIsOneChunk();
     void voiceSwitchAfterBoundaryGetsLineBreak();
@@ -39,6 +40,18 @@ void GenerationChunksTest::megabyteTextCutsIntoThreeChunksOnLineBreaks()
         }
     }
     QVERIFY(parts.last().endsWith(QStringLiteral("最后一句")));
+}
+
+void GenerationChunksTest::linuxLineBreaksCutToo()
+{
+    QString text;
+    while (chunks::gbkSize(text) < 1024 * 1024)
+        text += QStringLiteral("天地玄黄，宇宙洪荒。\n");
+    const QStringList parts = chunks::split(text, false);
+    QCOMPARE(parts.size(), 3);
+    QCOMPARE(parts.join(QString()), text);
+    QVERIFY(parts[1].startsWith(u'\n') && parts[2].startsWith(u'\n'));
+    QVERIFY(!parts[0].endsWith(u'\n'));
 }
 
 void GenerationChunksTest::shortTextIsOneChunk_data()
