@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <atomic>
+
 namespace vellora::test {
 
 // An encoder that writes the samples it is fed, as they are, into the "MP3" file (so a
@@ -13,8 +15,17 @@ class FakeMp3Encoder final : public Mp3Encoder {
 public:
     enum class Failure { None, AtStart, AtFinish };
     Failure failure = Failure::None;
-    int streamsStarted = 0;
-    int streamsAborted = 0;
+    // Streams start and end on the encoder's own threads.
+    std::atomic<int> streamsStarted = 0;
+    std::atomic<int> streamsAborted = 0;
+    // While true, finishing waits until it is set false (and notified): an encoder far
+    // behind the speech.
+    std::atomic<bool> holdFinish = false;
+    void releaseFinish()
+    {
+        holdFinish = false;
+        holdFinish.notify_all();
+    }
 
     bool encodeFile(const QString &, const QString &, std::stop_token, QString *error) override
     {
@@ -44,6 +55,7 @@ private:
         }
         bool finish(QString *error) override
         {
+            m_encoder.holdFinish.wait(true);
             if (m_encoder.failure == Failure::AtFinish) {
                 m_file.cancelWriting();
                 if (error)

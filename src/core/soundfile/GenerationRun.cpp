@@ -2,6 +2,7 @@
 
 #include "core/reading/speech/SpeechEngine.h"
 #include "core/reading/speech/SpeechFileJob.h"
+#include "core/soundfile/BackgroundMp3Stream.h"
 #include "core/soundfile/GenerationChunks.h"
 #include "core/soundfile/Mp3Encoder.h"
 
@@ -30,10 +31,10 @@ GenerationRun::~GenerationRun()
         m_preparing->wait();
         delete m_preparing;
     }
-    // The job goes before the sink it may still be writing into.
+    // The job goes before the encoder stream it may still be writing into.
     m_job.reset();
-    if (m_sink)
-        m_sink->abort();
+    m_stream.reset();
+    m_encoding.clear();
 }
 
 void GenerationRun::start()
@@ -55,8 +56,26 @@ void GenerationRun::cancel()
     if (!m_running || m_cancelled)
         return;
     m_cancelled = true;
+    // MP3 files still being encoded are abandoned, without waiting for the encoder;
+    // their WAV files are complete and stay when they were asked for.
+    for (const auto &[chunk, stream] : m_encoding) {
+        QFile::remove(stream->mp3Path()); // when it was done but not yet told
+        const QString wavPath = chunkPath(chunk, QStringLiteral(".wav"));
+        if (m_request.wav)
+            noteWritten(wavPath);
+        else
+            QFile::remove(wavPath);
+    }
+    m_encoding.clear();
     if (m_job)
         m_job->cancel(); // its finished report ends the run
+    else if (!m_preparing)
+        end();
+}
+
+QString GenerationRun::chunkPath(int chunk, const QString &extension) const
+{
+    return chunks::chunkPath(chunks::outputBase(m_request.outputPath), chunk, int(m_chunks.size()), extension);
 }
 
 void GenerationRun::onPrepared()
@@ -86,22 +105,21 @@ void GenerationRun::onPrepared()
 
 void GenerationRun::startChunk()
 {
-    const QString base = chunks::outputBase(m_request.outputPath);
-    const int count = int(m_chunks.size());
-    const QString wavPath = chunks::chunkPath(base, m_chunk, count, QStringLiteral(".wav"));
-    m_sinkError.clear();
+    m_stream.reset();
+    QString streamError;
     if (m_request.mp3) {
-        m_sink = m_encoder.startStream(chunks::chunkPath(base, m_chunk, count, QStringLiteral(".mp3")), SampleRate,
-                                       &m_sinkError);
-        if (!m_sink && m_sinkError.isEmpty())
-            m_sinkError = QStringLiteral("MP3 编码器没有启动");
+        m_stream = std::make_unique<BackgroundMp3Stream>(m_encoder, chunkPath(m_chunk, QStringLiteral(".mp3")), SampleRate);
+        if (!m_stream->sink()) {
+            m_streamError = m_stream->startError();
+            m_stream.reset();
+        }
     }
     m_pieces = chunks::splitForProgress(m_chunks[m_chunk], m_prepared.isMarkup);
     QList<SpeechFilePiece> pieces;
     pieces.reserve(m_pieces.size());
     for (const QString &piece : std::as_const(m_pieces))
         pieces.append({piece, m_prepared.isMarkup ? SpeechFilePiece::Markup : SpeechFilePiece::PlainText});
-    m_job = m_engine.startFileJob(pieces, wavPath, m_sink.get());
+    m_job = m_engine.startFileJob(pieces, chunkPath(m_chunk, QStringLiteral(".wav")), m_stream ? m_stream->sink() : nullptr);
     connect(m_job.get(), &SpeechFileJob::pieceWritten, this, [this](int index) { onPieceWritten(index); });
     connect(m_job.get(), &SpeechFileJob::finished, this, &GenerationRun::onChunkFinished);
 }
@@ -122,48 +140,76 @@ void GenerationRun::onPieceWritten(int index)
 
 void GenerationRun::onChunkFinished(bool ok, const QString &error)
 {
-    // The job has ended: the engine writes into the sink no more.
+    // The job has ended: the engine writes into the stream no more.
     const QString wavPath = m_job->path();
     m_job.release()->deleteLater();
+    std::unique_ptr<BackgroundMp3Stream> stream = std::move(m_stream);
+    const int chunk = m_chunk;
     if (m_cancelled) {
-        if (m_sink)
-            m_sink->abort();
-        m_sink.reset();
         if (ok) // done just before the cancel reached it: not kept, it was not asked to finish
             QFile::remove(wavPath);
-        return end();
+        return endWhenDone();
     }
     if (!ok) {
-        if (m_sink)
-            m_sink->abort();
-        m_sink.reset();
         m_outcome.failures.append(QStringLiteral("%1 没有生成：%2").arg(QFileInfo(wavPath).fileName(), error));
+    } else if (stream) {
+        // The encoder may be far behind: the next chunk is spoken meanwhile.
+        connect(stream.get(), &BackgroundMp3Stream::finished, this,
+                [this, chunk](bool mp3Ok, const QString &mp3Error) { onMp3Finished(chunk, mp3Ok, mp3Error); });
+        stream->finishInBackground();
+        m_encoding.emplace(chunk, std::move(stream));
+    } else if (m_request.mp3) {
+        // No encoder: the WAV is all there is of this chunk.
+        m_outcome.failures.append(QStringLiteral("%1 没有生成：%2")
+                                      .arg(QFileInfo(chunkPath(chunk, QStringLiteral(".mp3"))).fileName(), m_streamError));
+        noteWritten(wavPath);
     } else {
-        bool keepWav = m_request.wav || !m_request.mp3;
-        if (m_request.mp3) {
-            QString mp3Error = m_sinkError;
-            const bool mp3Ok = m_sink && m_sink->finish(&mp3Error);
-            const QString mp3Path = chunks::chunkPath(chunks::outputBase(m_request.outputPath), m_chunk,
-                                                      int(m_chunks.size()), QStringLiteral(".mp3"));
-            m_sink.reset();
-            if (mp3Ok) {
-                noteWritten(mp3Path);
-            } else {
-                // The WAV is all there is of this chunk now: it stays.
-                keepWav = true;
-                m_outcome.failures.append(QStringLiteral("%1 没有生成：%2").arg(QFileInfo(mp3Path).fileName(), mp3Error));
-            }
-        }
-        if (keepWav)
+        noteWritten(wavPath);
+    }
+    m_doneChars += m_chunks[chunk].size();
+    emit progress(m_totalChars > 0 ? int(1000 * m_doneChars / m_totalChars) : 1000);
+    ++m_chunk;
+    startNextChunk();
+}
+
+void GenerationRun::startNextChunk()
+{
+    // Each waiting encoder holds a process and its pipe: a few at a time are enough to
+    // keep both cores busy.
+    if (m_chunk < m_chunks.size() && m_encoding.size() < MaxEncodersAtOnce)
+        return startChunk();
+    endWhenDone();
+}
+
+void GenerationRun::onMp3Finished(int chunk, bool ok, const QString &error)
+{
+    const auto found = m_encoding.find(chunk);
+    if (found == m_encoding.end())
+        return;
+    const QString mp3Path = found->second->mp3Path();
+    found->second.release()->deleteLater();
+    m_encoding.erase(found);
+    const QString wavPath = chunkPath(chunk, QStringLiteral(".wav"));
+    if (ok) {
+        noteWritten(mp3Path);
+        if (m_request.wav)
             noteWritten(wavPath);
         else
             QFile::remove(wavPath);
+    } else {
+        // The WAV is all there is of this chunk now: it stays.
+        m_outcome.failures.append(QStringLiteral("%1 没有生成：%2").arg(QFileInfo(mp3Path).fileName(), error));
+        noteWritten(wavPath);
     }
-    m_doneChars += m_chunks[m_chunk].size();
-    emit progress(m_totalChars > 0 ? int(1000 * m_doneChars / m_totalChars) : 1000);
-    if (++m_chunk < m_chunks.size())
-        return startChunk();
-    end();
+    if (!m_job)
+        startNextChunk();
+}
+
+void GenerationRun::endWhenDone()
+{
+    const bool allSpoken = m_cancelled || m_chunk >= m_chunks.size();
+    if (m_running && !m_job && m_encoding.empty() && allSpoken)
+        end();
 }
 
 void GenerationRun::noteWritten(const QString &path)

@@ -6,14 +6,15 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <memory>
 
 class QThread;
 
 namespace vellora {
 
+class BackgroundMp3Stream;
 class Mp3Encoder;
-class PcmSink;
 class SpeechEngine;
 class SpeechFileJob;
 
@@ -68,8 +69,14 @@ private:
     void startChunk();
     void onPieceWritten(int index);
     void onChunkFinished(bool ok, const QString &error);
+    void startNextChunk();
+    void onMp3Finished(int chunk, bool ok, const QString &error);
     void noteWritten(const QString &path);
+    void endWhenDone();
     void end();
+    QString chunkPath(int chunk, const QString &extension) const;
+
+    static constexpr size_t MaxEncodersAtOnce = 2;
 
     SpeechEngine &m_engine;
     Mp3Encoder &m_encoder;
@@ -83,8 +90,9 @@ private:
     QStringList m_pieces;
     qsizetype m_totalChars = 0;
     qsizetype m_doneChars = 0; // of the chunks before the current one
-    std::unique_ptr<PcmSink> m_sink;
-    QString m_sinkError;
+    std::unique_ptr<BackgroundMp3Stream> m_stream; // of the chunk being spoken
+    QString m_streamError;
+    std::map<int, std::unique_ptr<BackgroundMp3Stream>> m_encoding; // spoken chunks whose MP3 is being finished
     std::unique_ptr<SpeechFileJob> m_job;
     bool m_running = false;
     bool m_cancelled = false;

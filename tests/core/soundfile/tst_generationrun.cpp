@@ -66,6 +66,7 @@ private slots:
     void encoderFailureKeepsTheWav_data();
     void encoderFailureKeepsTheWav();
     void cancelMidRunKeepsFinishedFilesOnly();
+    void slowEncoderHoldsNeitherSpeechNorCancel();
     void unwritableFolderIsRefused();
 };
 
@@ -98,7 +99,7 @@ void GenerationRunTest::formatsDecideTheFilesKept()
     run->start();
     QVERIFY(rig.waitForJob());
     rig.clock.runUntilIdle();
-    QCOMPARE(finished.size(), 1);
+    QTRY_COMPARE(finished.size(), 1); // the MP3 is finished on the encoder's thread
     QVERIFY(run->outcome().succeeded());
     QCOMPARE(rig.files(), files);
     QCOMPARE(written.size(), files.size());
@@ -120,11 +121,13 @@ void GenerationRunTest::twoChunksMakeTwoNumberedFiles()
 {
     Rig rig;
     auto run = rig.run(twoChunkText(), QStringLiteral("书.mp3"), true, true);
+    QSignalSpy finished(run.get(), &GenerationRun::finished);
     QSignalSpy written(run.get(), &GenerationRun::fileWritten);
     QSignalSpy progress(run.get(), &GenerationRun::progress);
     run->start();
     QVERIFY(rig.waitForJob());
     rig.clock.runUntilIdle();
+    QTRY_COMPARE(finished.size(), 1);
     QVERIFY(run->outcome().succeeded());
     QCOMPARE(rig.files(), (QStringList{QStringLiteral("书1.mp3"), QStringLiteral("书1.wav"), QStringLiteral("书2.mp3"),
                                        QStringLiteral("书2.wav")}));
@@ -155,9 +158,11 @@ void GenerationRunTest::encoderFailureKeepsTheWav()
     Rig rig;
     rig.encoder.failure = FakeMp3Encoder::Failure(failure);
     auto run = rig.run(QStringLiteral("一段话。"), QStringLiteral("书.mp3"), false, true);
+    QSignalSpy finished(run.get(), &GenerationRun::finished);
     run->start();
     QVERIFY(rig.waitForJob());
     rig.clock.runUntilIdle();
+    QTRY_COMPARE(finished.size(), 1);
     QVERIFY(!run->outcome().succeeded());
     QCOMPARE(run->outcome().written, QStringList{rig.path(QStringLiteral("书.wav"))});
     QCOMPARE(run->outcome().failures.size(), 1);
@@ -171,19 +176,42 @@ void GenerationRunTest::cancelMidRunKeepsFinishedFilesOnly()
     rig.engine.setFileMsPerPiece(10);
     auto run = rig.run(twoChunkText(), QStringLiteral("书.mp3"), true, true);
     QSignalSpy finished(run.get(), &GenerationRun::finished);
+    QSignalSpy written(run.get(), &GenerationRun::fileWritten);
     run->start();
     QVERIFY(rig.waitForJob());
     // The first chunk completes, the second is cut off half-way.
     while (rig.engine.callsOf(FakeSpeechCall::StartFileJob).size() < 2)
         rig.clock.advance(10);
     rig.clock.advance(30);
+    QTRY_COMPARE(written.size(), 2); // the first chunk's MP3 and WAV
     QVERIFY(run->isRunning());
     run->cancel();
     rig.clock.runUntilIdle();
     QCOMPARE(finished.size(), 1);
     QVERIFY(run->outcome().cancelled);
-    QCOMPARE(rig.encoder.streamsAborted, 1);
+    QTRY_COMPARE(rig.encoder.streamsAborted.load(), 1); // abandoned on its own thread
     QCOMPARE(rig.files(), (QStringList{QStringLiteral("书1.mp3"), QStringLiteral("书1.wav")}));
+}
+
+// An encoder far behind the speech: the next chunk is spoken meanwhile, and cancelling
+// ends the run at once; the MP3 it was finishing is not kept.
+void GenerationRunTest::slowEncoderHoldsNeitherSpeechNorCancel()
+{
+    Rig rig;
+    rig.encoder.holdFinish = true;
+    auto run = rig.run(twoChunkText(), QStringLiteral("书.mp3"), true, true);
+    QSignalSpy finished(run.get(), &GenerationRun::finished);
+    run->start();
+    QVERIFY(rig.waitForJob());
+    QTRY_VERIFY(rig.engine.callsOf(FakeSpeechCall::StartFileJob).size() == 2 || (rig.clock.advance(10), false));
+    QVERIFY(run->outcome().written.isEmpty()); // the first MP3 is still being finished
+    run->cancel();
+    rig.clock.runUntilIdle();
+    QCOMPARE(finished.size(), 1);
+    QVERIFY(run->outcome().cancelled);
+    QCOMPARE(run->outcome().written, QStringList{rig.path(QStringLiteral("书1.wav"))});
+    rig.encoder.releaseFinish();
+    QTRY_COMPARE(rig.files(), QStringList{QStringLiteral("书1.wav")});
 }
 
 void GenerationRunTest::unwritableFolderIsRefused()

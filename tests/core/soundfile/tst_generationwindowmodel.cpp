@@ -43,8 +43,11 @@ struct Rig : GenerationRunMaker {
     {
         QVERIFY(model.start());
         QVERIFY(QTest::qWaitFor([&] { return !engine.callsOf(FakeSpeechCall::StartFileJob).isEmpty(); }));
-        while (model.generating())
+        // Speech runs on the fake clock; the MP3 is finished on the encoder's own thread.
+        QVERIFY(QTest::qWaitFor([&] {
             clock.advance(1);
+            return !model.generating();
+        }));
     }
 };
 
