@@ -79,9 +79,10 @@ private slots:
         CompatibleRun run(engine, encoder, plan.sentences, {base, 200LL * 1048576, true});
         QSignalSpy finished(&run, &CompatibleRun::finished);
         run.start();
-        for (int i = 0; i < 20000 && finished.isEmpty(); ++i) {
+        QDeadlineTimer deadline(60'000);
+        while (finished.isEmpty() && !deadline.hasExpired()) {
             clock.advance(5);
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QTest::qWait(1); // lame encodes on the run's own thread
         }
         QCOMPARE(finished.size(), 1);
         const auto outcome = finished.first().first().value<CompatibleOutcome>();

@@ -47,9 +47,11 @@ struct Rig {
     bool runToEnd(CompatibleRun &run, QSignalSpy &finished)
     {
         run.start();
-        for (int i = 0; i < 20000 && finished.isEmpty(); ++i) {
+        QDeadlineTimer deadline(60'000);
+        while (finished.isEmpty() && !deadline.hasExpired()) {
             clock.advance(5);
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            // The encoder's thread reports back through the event loop.
+            QTest::qWait(1);
         }
         return finished.size() == 1;
     }
