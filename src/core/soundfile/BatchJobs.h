@@ -4,6 +4,7 @@
 #include "core/soundfile/BatchList.h"
 
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 
@@ -59,3 +60,5 @@ QString readBatchText(const QString &path);
 QString batchCaption(ReadingKind kind, const QString &fileName);
 
 } // namespace vellora
+
+Q_DECLARE_METATYPE(vellora::BatchJob)

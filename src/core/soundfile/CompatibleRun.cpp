@@ -197,6 +197,8 @@ void CompatibleRun::finishParts()
         QMetaObject::invokeMethod(
             this,
             [this, outcome, parts] {
+                if (!m_running)
+                    return; // cancelled while the last part was written
                 while (m_partsSeen < parts)
                     emit partWritten(++m_partsSeen);
                 end(outcome);

@@ -1,7 +1,9 @@
 #include "core/common/GbkCodec.h"
+#include "core/soundfile/BatchConversion.h"
 #include "core/soundfile/BatchJobs.h"
 
 #include <QDir>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -135,6 +137,43 @@ private slots:
         writeFile(dir.filePath(QStringLiteral("t.txt")), bytes);
         QCOMPARE(readBatchText(dir.filePath(QStringLiteral("t.txt"))), text);
         QCOMPARE(readBatchText(dir.filePath(QStringLiteral("deleted.txt"))), QString());
+    }
+
+    void conversionRunsTheJobsOneAfterAnother()
+    {
+        QTemporaryDir data;
+        QTemporaryDir texts;
+        QTemporaryDir out;
+        writeFile(texts.filePath(QStringLiteral("a/第一章.txt")), QByteArray("\xEF\xBB\xBF") + QStringLiteral("甲").toUtf8());
+        writeFile(texts.filePath(QStringLiteral("b/第一章.txt")), GbkCodec::encode(QStringLiteral("乙")));
+        BatchList list(data.path());
+        list.add({texts.filePath(QStringLiteral("a/第一章.txt")), texts.filePath(QStringLiteral("gone.txt")),
+                  texts.filePath(QStringLiteral("b/第一章.txt"))});
+        BatchConversion conversion(list);
+        QSignalSpy started(&conversion, &BatchConversion::jobStarted);
+
+        QCOMPARE(conversion.start(QString(), ReadingKind::Role),
+                 (BatchNotice{QStringLiteral("文件保存到哪里？"), QStringLiteral("请单击：浏览，设定生成文件保存到哪个文件夹！")}));
+        QVERIFY(started.isEmpty());
+        QVERIFY(!conversion.running());
+
+        QCOMPARE(conversion.start(out.path(), ReadingKind::Role), std::nullopt);
+        QCOMPARE(started.size(), 1);
+        QCOMPARE(started.at(0).at(1).toString(), QStringLiteral("甲"));
+        QCOMPARE(started.at(0).at(2).toString(), QStringLiteral("Vellora 5.9 - 批量生成-角色生成声音   正在生成：第一章.txt"));
+        QCOMPARE(list.selected(), 0);
+        QVERIFY(conversion.hasNextJob());
+
+        conversion.nextJob();
+        QCOMPARE(started.size(), 2);
+        const BatchJob second = started.at(1).at(0).value<BatchJob>();
+        QCOMPARE(second.output, QDir(out.path()).filePath(QStringLiteral("第一章-3b.wav")));
+        QCOMPARE(started.at(1).at(1).toString(), QStringLiteral("乙"));
+        QCOMPARE(list.selected(), 2);
+        QVERIFY(!conversion.hasNextJob());
+        QCOMPARE(conversion.currentJob()->output, second.output);
+        conversion.nextJob(); // nothing left: nothing happens
+        QCOMPARE(started.size(), 2);
     }
 
     void captionsNameTheFile()

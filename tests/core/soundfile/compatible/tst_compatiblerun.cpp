@@ -149,6 +149,19 @@ private slots:
                                                QStringLiteral("书4.mp3"), QStringLiteral("书5.mp3")}));
     }
 
+    void nothingToSpeakWritesNothing()
+    {
+        Rig rig;
+        CompatibleRun run(rig.engine, rig.encoder, {}, {rig.base, 0, true});
+        QSignalSpy finished(&run, &CompatibleRun::finished);
+        QVERIFY(rig.runToEnd(run, finished));
+        const auto outcome = finished.first().first().value<CompatibleOutcome>();
+        QVERIFY(outcome.succeeded());
+        QVERIFY(outcome.written.isEmpty());
+        QCOMPARE(rig.filesLeft(), QStringList());
+        QCOMPARE(rig.encoder.streamsStarted.load(), 0);
+    }
+
     void engineFailureEndsTheRunWithItsMessage()
     {
         Rig rig;
