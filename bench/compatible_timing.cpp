@@ -161,7 +161,16 @@ int main(int argc, char **argv)
     engine.create();
     engine.selectVoice(engine.listVoices().value(0));
     LameEncoder lame(QStringLiteral("lame"), options);
-    const QString text = sampleText(kilobytes);
+    const bool mixed = args.contains(QStringLiteral("--mixed"));
+    QString text = sampleText(kilobytes);
+    if (mixed) {
+        // A hundred sentences that switch between Chinese and English.
+        const QStringList words = {QStringLiteral("Hello"), QStringLiteral("Good morning"), QStringLiteral("OK"),
+                                   QStringLiteral("Thank you very much")};
+        text.clear();
+        for (int i = 0; i < 100; ++i)
+            text += QStringLiteral("第%1句，").arg(i + 1) + words.at(i % words.size()) + QStringLiteral("你好吗？");
+    }
     std::printf("text: %lld characters, options %s\n", qlonglong(text.size()), qPrintable(options));
 
     // Direct mode: markup file jobs of about 4,000 characters streamed into one encoder.
@@ -192,6 +201,13 @@ int main(int argc, char **argv)
     // Compatible mode with lyric files.
     GenerationMarkupSettings settings;
     settings.mixed.pauses = pauses();
+    if (mixed) {
+        const QStringList voices = engine.listVoices();
+        settings.mixedReadingOn = true;
+        settings.mixed.chineseSwitch = voiceSwitchMarkup(voices.value(0), QStringLiteral("100"), QStringLiteral("0"));
+        settings.mixed.lettersSwitch = voiceSwitchMarkup(voices.filter(QStringLiteral("English")).value(0),
+                                                         QStringLiteral("100"), QStringLiteral("0"));
+    }
     const CompatiblePlan plan = planCompatibleSentences(text, ReadingKind::Normal, settings, true);
     TeeEncoder tee(lame);
     timer.restart();

@@ -10,6 +10,15 @@
 
 namespace vellora {
 
+qint64 compatibleSplitBytes(const QString &megabytes)
+{
+    bool ok = false;
+    const double value = megabytes.trimmed().toDouble(&ok);
+    if (!ok || !(value > 0) || value > 1e12)
+        return 0;
+    return qint64(value * 1048576.0);
+}
+
 QString CompatibleOutput::mp3Path(const QString &base, int partNumber)
 {
     return base + (partNumber > 0 ? QString::number(partNumber) : QString()) + QStringLiteral(".mp3");

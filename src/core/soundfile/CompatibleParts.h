@@ -12,6 +12,10 @@ namespace vellora {
 class Mp3Encoder;
 class PcmSink;
 
+// The split size of the box "单个文件大于： M 自动分段": megabytes; empty, negative or
+// non-numeric text is 0 (every sentence a part of its own).
+qint64 compatibleSplitBytes(const QString &megabytes);
+
 // Where compatible generation writes: OutputBase ("/dir/书") names "书.mp3" and
 // "书.lrc", or "书1.mp3", "书2.mp3", … once a part passes splitBytes.
 struct CompatibleOutput {

@@ -30,6 +30,23 @@ QString lrcOf(const QString &path)
 class TestCompatibleParts : public QObject {
     Q_OBJECT
 private slots:
+    void splitBoxGivesBytes_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<qint64>("bytes");
+        QTest::newRow("default") << QStringLiteral("200") << qint64(200) * 1048576;
+        QTest::newRow("fraction") << QStringLiteral(" 0.5 ") << qint64(524288);
+        QTest::newRow("empty") << QString() << qint64(0);
+        QTest::newRow("not a number") << QStringLiteral("abc") << qint64(0);
+        QTest::newRow("negative") << QStringLiteral("-3") << qint64(0);
+    }
+    void splitBoxGivesBytes()
+    {
+        QFETCH(QString, box);
+        QFETCH(qint64, bytes);
+        QCOMPARE(compatibleSplitBytes(box), bytes);
+    }
+
     void onePartGivesUnnumberedFilesWithSpeechThenPause()
     {
         QTemporaryDir dir;

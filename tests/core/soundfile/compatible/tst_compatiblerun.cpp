@@ -83,6 +83,10 @@ private slots:
         const auto jobs = std::count_if(rig.engine.calls().cbegin(), rig.engine.calls().cend(),
                                         [](const FakeSpeechCall &call) { return call.kind == FakeSpeechCall::StartFileJob; });
         QCOMPARE(jobs, 1);
+        const auto job = std::find_if(rig.engine.calls().cbegin(), rig.engine.calls().cend(),
+                                      [](const FakeSpeechCall &call) { return call.kind == FakeSpeechCall::StartFileJob; });
+        QCOMPARE(job->pieces, (QList<SpeechFilePiece>{{QStringLiteral("你好。"), SpeechFilePiece::PlainText},
+                                                      {QStringLiteral("再见。"), SpeechFilePiece::PlainText}}));
         const std::vector<qint16> audio = RawPcmEncoder::samplesOf(rig.base + QStringLiteral(".mp3"));
         const size_t spoken = 3 * SamplesPerChar;
         QCOMPARE(audio.size(), 2 * (spoken + Rate));
