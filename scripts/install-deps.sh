@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   # Build: the CMake presets use Ninja; pkg-config finds espeak-ng and SDL2.
   cmake ninja-build g++ pkg-config
-  # Qt 6 Core, Gui, Widgets and Test, with moc (it pulls in the OpenGL headers Qt's
+  # Qt 6 Core, Gui, Widgets, DBus and Test, with moc (it pulls in the OpenGL headers Qt's
   # CMake files ask for and the platform plugins, offscreen among them).
   qt6-base-dev qt6-base-dev-tools
   # Speech: the library, its voices, and the command-line program a test compares with.

@@ -18,6 +18,9 @@
 #include "core/shell/Autostart.h"
 #include "core/shell/FirstRunNotice.h"
 #include "core/shell/LoadSettings.h"
+#include "platform/audio/ChimeSource.h"
+#include "platform/desktop/FileManagerRevealer.h"
+#include "platform/logind/LogindPowerService.h"
 #include "core/shell/SettingsTable.h"
 #include "core/shell/WindowPlacement.h"
 #include "gui/shell/EditorFormat.h"
@@ -70,6 +73,8 @@ ShellEnvironment ShellEnvironment::forRunningProgram(const DataPaths &paths)
         return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     };
     env.makeSpeech = [] { return std::make_unique<SpeechWiring>(); };
+    env.soundFiles.power = std::make_unique<LogindPowerService>();
+    env.soundFiles.revealer = std::make_unique<FileManagerRevealer>();
     return env;
 }
 
@@ -152,6 +157,16 @@ void Application::startUp()
     m_soundFileSources = std::make_unique<SoundFileSources>(
         m_settings, m_env.paths.dataDir, m_pauseSymbols->table(), m_voices ? &m_voices->readingVoice() : nullptr,
         m_voices ? &m_voices->backgroundVoice() : nullptr, m_roles ? &m_roles->book() : nullptr);
+
+    // Sound files from the current text, spoken by the main engine's file jobs.
+    if (m_speech) {
+        if (!m_env.soundFiles.chime)
+            m_env.soundFiles.chime = std::make_unique<MixerChimePlayer>(m_speech->mixer());
+        m_soundFiles = std::make_unique<SoundFileWiring>(
+            *m_window, m_windowState, m_settings, *m_soundFileSources, m_commands, m_documents->controller(),
+            &m_reading->controller(), m_roles ? &m_roles->book() : nullptr, m_speech->mainEngine(),
+            std::move(m_env.soundFiles));
+    }
 
     connect(m_window->tabs(), &QTabWidget::currentChanged, this, &Application::onPageSelected);
     applySettings();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/SoundFileWiring.h"
+
 #include "core/commands/CommandRegistry.h"
 #include "core/shell/Autostart.h"
 #include "core/shell/DataPaths.h"
@@ -24,6 +26,7 @@ class PauseSymbolsWiring;
 class MainWindow;
 class ReadingWiring;
 class RoleWiring;
+class SoundFileWiring;
 class SpeechWiring;
 class TrayIcon;
 class VoiceWiring;
@@ -45,6 +48,10 @@ struct ShellEnvironment {
     // The sound output and the two speech engines, made once at start-up and kept to
     // the end; empty: no speech, no voice panel and no reading control (tests).
     std::function<std::unique_ptr<SpeechWiring>()> makeSpeech;
+    // Save dialog, power-off, file manager and chime of sound-file generation; a part
+    // left empty gets its default (the dialog, no power-off, nothing shown, the chime on
+    // the speech's mixer).
+    SoundFileServices soundFiles;
 
     // The running program's environment: tray, XDG autostart, QProcess, QMessageBox.
     static ShellEnvironment forRunningProgram(const DataPaths &paths);
@@ -83,6 +90,7 @@ public:
     VoiceWiring *voices() const { return m_voices.get(); }
     ReadingWiring *reading() const { return m_reading.get(); }
     LibraryWiring *library() const { return m_library.get(); }
+    SoundFileWiring *soundFiles() const { return m_soundFiles.get(); }
     bool hasExited() const { return m_exited; }
     // Start-up has run to its end (page changes then apply pending settings).
     bool isStartUpDone() const { return m_startUpDone; }
@@ -111,6 +119,7 @@ private:
     std::unique_ptr<ReadingWiring> m_reading;
     std::unique_ptr<LibraryWiring> m_library;
     std::unique_ptr<RoleWiring> m_roles;
+    std::unique_ptr<SoundFileWiring> m_soundFiles;
     std::unique_ptr<Mp3SizeWiring> m_mp3Size;
     std::unique_ptr<SoundFileSources> m_soundFileSources;
     std::unique_ptr<AutostartMenuAction> m_autostartMenu;

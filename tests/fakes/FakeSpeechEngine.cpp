@@ -3,6 +3,7 @@
 #include "fakes/FakeClock.h"
 
 #include "core/reading/speech/SpeechWaveWriter.h"
+#include "core/soundfile/Mp3Encoder.h"
 
 #include <algorithm>
 #include <vector>
@@ -20,8 +21,9 @@ public:
         bool failing;
     };
 
-    FakeSpeechFileJob(TimerFactory &timers, const QList<SpeechFilePiece> &pieces, const QString &path, Setup setup)
-        : SpeechFileJob(path, int(pieces.size())), m_pieces(pieces), m_setup(setup), m_timer(timers.createTimer())
+    FakeSpeechFileJob(TimerFactory &timers, const QList<SpeechFilePiece> &pieces, const QString &path, PcmSink *tap,
+                      Setup setup)
+        : SpeechFileJob(path, int(pieces.size())), m_pieces(pieces), m_setup(setup), m_tap(tap), m_timer(timers.createTimer())
     {
         m_timer->setSingleShot(true);
         m_timer->setCallback([this] { step(); });
@@ -56,6 +58,8 @@ private:
                 samples[i] = qint16((i % 50) * 400 - 10000); // a buzz, so the file is not silent
             if (!m_writer.write(samples.data(), qsizetype(samples.size())))
                 return fail(QStringLiteral("writing failed"));
+            if (m_tap && !m_tap->write(samples.data(), qsizetype(samples.size())))
+                m_tap = nullptr;
             ++m_next;
             notePieceWritten(offset);
             if (m_setup.failing)
@@ -72,6 +76,7 @@ private:
 
     const QList<SpeechFilePiece> m_pieces;
     const Setup m_setup;
+    PcmSink *m_tap;
     std::unique_ptr<Timer> m_timer;
     SpeechWaveWriter m_writer;
     qsizetype m_next = 0;
@@ -177,12 +182,13 @@ UtteranceId FakeSpeechEngine::speak(const QString &text, const SpeakOptions &opt
     return id;
 }
 
-std::unique_ptr<SpeechFileJob> FakeSpeechEngine::startFileJob(const QList<SpeechFilePiece> &pieces, const QString &path)
+std::unique_ptr<SpeechFileJob> FakeSpeechEngine::startFileJob(const QList<SpeechFilePiece> &pieces, const QString &path,
+                                                              PcmSink *tap)
 {
     record({FakeSpeechCall::StartFileJob, {}, NoUtterance, 0, path, pieces, m_ready, {}});
     if (!m_ready)
         return std::make_unique<RefusedFileJob>(path, int(pieces.size()));
-    return std::make_unique<FakeSpeechFileJob>(m_timers, pieces, path,
+    return std::make_unique<FakeSpeechFileJob>(m_timers, pieces, path, tap,
                                                FakeSpeechFileJob::Setup{m_waveSamplesPerChar, m_fileMsPerPiece, m_fileJobsFail});
 }
 

@@ -20,16 +20,25 @@ CommandLine::CommandLine()
       m_rate(QStringLiteral("rate"), QStringLiteral("With --say: rate -10..10 (0 normal)."), QStringLiteral("R")),
       m_volume(QStringLiteral("volume"), QStringLiteral("With --say: volume 0..100."), QStringLiteral("V")),
       m_wav(QStringLiteral("wav"), QStringLiteral("With --say: write the speech to a WAV file instead of the sound card."),
-            QStringLiteral("OUT"))
+            QStringLiteral("OUT")),
+      m_convert(QStringLiteral("convert"),
+                QStringLiteral("Turn the text file IN into the sound file OUT (.wav or .mp3) with the voices, pauses and "
+                               "encoder settings of the data directory; long texts give numbered files. "
+                               "One line per written file on standard output."),
+                QStringLiteral("IN")),
+      m_wavAndMp3(QStringLiteral("wav-and-mp3"), QStringLiteral("With --convert: write both the WAV and the MP3 files.")),
+      m_role(QStringLiteral("role"), QStringLiteral("With --convert: read with the role voices (role reading)."))
 {
     m_parser.setApplicationDescription(
         programTitle() + QStringLiteral(": reads Chinese and English text aloud with the system's speech voices.\n\n"
                        "Speech without a window:\n"
                        "  vellora [--data-dir DIR] --list-voices\n"
                        "  vellora [--data-dir DIR] --say TEXT [--voice D] [--rate R] [--volume V] [--wav OUT.wav]\n"
-                       "  vellora [--data-dir DIR] --say - [...] < TEXT.txt"));
+                       "  vellora [--data-dir DIR] --say - [...] < TEXT.txt\n\n"
+                       "Sound files without a window:\n"
+                       "  vellora [--data-dir DIR] --convert IN.txt OUT.wav|OUT.mp3 [--wav-and-mp3] [--role]"));
     for (const QCommandLineOption *option : {&m_help, &m_version, &m_dataDir, &m_read, &m_say, &m_listVoices, &m_voice,
-                                             &m_rate, &m_volume, &m_wav})
+                                             &m_rate, &m_volume, &m_wav, &m_convert, &m_wavAndMp3, &m_role})
         m_parser.addOption(*option);
     m_parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A text file to open."),
                                    QStringLiteral("[FILE]"));
@@ -59,6 +68,8 @@ CommandLine::Command CommandLine::commandFromOptions() const
         return Command::ListVoices;
     if (m_parser.isSet(m_say))
         return Command::Say;
+    if (m_parser.isSet(m_convert))
+        return Command::Convert;
     return Command::Window;
 }
 
@@ -67,6 +78,7 @@ bool CommandLine::parse(const QStringList &arguments)
     m_error.clear();
     m_command = Command::Window;
     m_sayRequest = {};
+    m_convertRequest = {};
     if (!m_parser.parse(arguments))
         return false;
     m_command = commandFromOptions();
@@ -76,13 +88,18 @@ bool CommandLine::parse(const QStringList &arguments)
         return true;
     case Command::Window:
         // Their companion alone would otherwise be silently dropped.
-        for (const QCommandLineOption *option : {&m_voice, &m_rate, &m_volume, &m_wav}) {
+        for (const QCommandLineOption *option : {&m_voice, &m_rate, &m_volume, &m_wav, &m_wavAndMp3, &m_role}) {
             if (m_parser.isSet(*option)) {
-                m_error = QStringLiteral("--%1 goes with --say").arg(option->names().constFirst());
+                const bool convertOption = option == &m_wavAndMp3 || option == &m_role;
+                m_error = QStringLiteral("--%1 goes with --%2")
+                              .arg(option->names().constFirst(),
+                                   convertOption ? QStringLiteral("convert") : QStringLiteral("say"));
                 return false;
             }
         }
         return true;
+    case Command::Convert:
+        return readConvertRequest();
     case Command::ListVoices:
     case Command::Say:
         break;
@@ -125,6 +142,32 @@ bool CommandLine::readSayRequest()
         m_sayRequest.voice = argument_bytes::readable(m_parser.value(m_voice));
     m_sayRequest.wavPath = m_parser.value(m_wav);
     return readNumber(m_rate, -10, 10, m_sayRequest.rate) && readNumber(m_volume, 0, 100, m_sayRequest.volume);
+}
+
+bool CommandLine::readConvertRequest()
+{
+    const QStringList positional = m_parser.positionalArguments();
+    if (positional.size() != 1) {
+        m_error = positional.isEmpty() ? QStringLiteral("--convert IN wants the output file OUT after it")
+                                       : QStringLiteral("unexpected argument \"%1\"").arg(argument_bytes::readable(positional.at(1)));
+        return false;
+    }
+    for (const QCommandLineOption *option : {&m_say, &m_read, &m_voice, &m_rate, &m_volume, &m_wav}) {
+        if (m_parser.isSet(*option)) {
+            m_error = QStringLiteral("--%1 does not go with --convert").arg(option->names().constFirst());
+            return false;
+        }
+    }
+    m_convertRequest.input = m_parser.value(m_convert);
+    m_convertRequest.output = positional.first();
+    const QString name = argument_bytes::readable(m_convertRequest.output);
+    if (!name.endsWith(QLatin1String(".wav"), Qt::CaseInsensitive) && !name.endsWith(QLatin1String(".mp3"), Qt::CaseInsensitive)) {
+        m_error = QStringLiteral("the output file must end in .wav or .mp3, not \"%1\"").arg(name);
+        return false;
+    }
+    m_convertRequest.wavAndMp3 = m_parser.isSet(m_wavAndMp3);
+    m_convertRequest.role = m_parser.isSet(m_role);
+    return true;
 }
 
 } // namespace vellora

@@ -18,8 +18,9 @@ public:
         Version,    // --version
         ListVoices, // --list-voices
         Say,        // --say TEXT [--voice D] [--rate R] [--volume V] [--wav OUT]
-        // --convert and --action need no display either: they join here and in
-        // runWithoutDisplay() when they are built.
+        Convert,    // --convert IN OUT [--wav-and-mp3] [--role]
+        // --action needs no display either: it joins here and in runWithoutDisplay()
+        // when it is built.
     };
 
     CommandLine();
@@ -57,9 +58,19 @@ public:
     const SayRequest &sayRequest() const { return m_sayRequest; }
     static inline const QString StandardInput = QStringLiteral("-");
 
+    // What --convert asks for.
+    struct ConvertRequest {
+        QString input;
+        QString output;       // .wav or .mp3
+        bool wavAndMp3 = false;
+        bool role = false;    // role reading instead of normal reading
+    };
+    const ConvertRequest &convertRequest() const { return m_convertRequest; }
+
 private:
     Command commandFromOptions() const;
     bool readSayRequest();
+    bool readConvertRequest();
     bool readNumber(const QCommandLineOption &option, int low, int high, int &value);
 
     QCommandLineParser m_parser;
@@ -73,8 +84,12 @@ private:
     QCommandLineOption m_rate;
     QCommandLineOption m_volume;
     QCommandLineOption m_wav;
+    QCommandLineOption m_convert;
+    QCommandLineOption m_wavAndMp3;
+    QCommandLineOption m_role;
     Command m_command = Command::Window;
     SayRequest m_sayRequest;
+    ConvertRequest m_convertRequest;
     QString m_error;
 };
 

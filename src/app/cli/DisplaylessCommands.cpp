@@ -1,6 +1,7 @@
 #include "app/cli/DisplaylessCommands.h"
 
 #include "app/cli/CommandLine.h"
+#include "app/cli/ConvertCommand.h"
 #include "app/cli/SpeechCommands.h"
 #include "core/common/ProgramVersion.h"
 
@@ -27,8 +28,11 @@ int runWithoutDisplay(int &argc, char *argv[], const CommandLine &commandLine)
         const QCoreApplication app(argc, argv);
         return runSpeechCommand(commandLine);
     }
-    // --convert IN OUT (the sound-file pipeline) and --action NAME (sent over D-Bus)
-    // need no display either: their cases go here.
+    case CommandLine::Command::Convert: {
+        const QCoreApplication app(argc, argv);
+        return runConvertCommand(commandLine);
+    }
+    // --action NAME (sent over D-Bus) needs no display either: its case goes here.
     case CommandLine::Command::Window:
         break;
     }

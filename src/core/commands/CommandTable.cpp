@@ -48,6 +48,9 @@ const QList<CommandDefinition> &commandTable()
         {OrderRepeatList, QStringLiteral("列表循环朗读"), {}, true},
         {FileReopenUnfinished, QStringLiteral("自动打开上次未读完的文件"), {}, true},
 
+        {SoundFileCurrent, QStringLiteral("将当前内容转成声音文件"), {}},
+        {SoundFileBatch, QStringLiteral("批量生成声音文件"), {{menu_names::File, QStringLiteral("批量生成声音文件...")}}},
+
         {AppToggleWindow, QStringLiteral("显示/隐藏主程序窗口"), {}},
         {AppRestart, QStringLiteral("退出重启"), {}},
         {AppExit, QStringLiteral("退出"), {}},

@@ -71,6 +71,9 @@ inline const QString OrderRepeatList = QStringLiteral("order.repeatList");
 // Option: start-up reopens the document open at the last exit.
 inline const QString FileReopenUnfinished = QStringLiteral("file.reopenUnfinished");
 
+// Sound files: the current text into WAV or MP3 files; a list of files (batch).
+inline const QString SoundFileCurrent = QStringLiteral("soundFile.current");
+inline const QString SoundFileBatch = QStringLiteral("soundFile.batch");
 inline const QString AppToggleWindow = QStringLiteral("app.toggleWindow");
 inline const QString AppRestart = QStringLiteral("app.restart");
 inline const QString AppExit = QStringLiteral("app.exit");

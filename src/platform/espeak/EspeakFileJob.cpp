@@ -1,6 +1,7 @@
 #include "platform/espeak/EspeakFileJob.h"
 
 #include "core/reading/speech/SpeechWaveWriter.h"
+#include "core/soundfile/Mp3Encoder.h"
 #include "platform/espeak/EspeakSynthesizer.h"
 
 #include <QMetaObject>
@@ -13,9 +14,9 @@ namespace vellora {
 // goes first, to clean up; reports reach the job only while the job is there.
 class EspeakFileWork : public std::enable_shared_from_this<EspeakFileWork> {
 public:
-    EspeakFileWork(EspeakSynthesizer &synthesizer, QList<QList<SpeechPiece>> pieces, const QString &path,
+    EspeakFileWork(EspeakSynthesizer &synthesizer, QList<QList<SpeechPiece>> pieces, const QString &path, PcmSink *tap,
                    EspeakFileJob *job)
-        : m_synthesizer(synthesizer), m_pieces(std::move(pieces)), m_path(path), m_job(job)
+        : m_synthesizer(synthesizer), m_pieces(std::move(pieces)), m_path(path), m_tap(tap), m_job(job)
     {
     }
 
@@ -35,7 +36,12 @@ private:
         explicit Sink(EspeakFileWork &work) : m_work(work) {}
         bool accept(const qint16 *samples, int count) override
         {
-            return !m_work.stopWanted() && m_work.m_writer.write(samples, count);
+            if (m_work.stopWanted() || !m_work.m_writer.write(samples, count))
+                return false;
+            // A tap that fails (the encoder gave up) costs the tap, not the file.
+            if (m_work.m_tap && !m_work.m_tap->write(samples, count))
+                m_work.m_tap = nullptr;
+            return true;
         }
 
     private:
@@ -100,6 +106,7 @@ private:
     EspeakSynthesizer &m_synthesizer;
     const QList<QList<SpeechPiece>> m_pieces;
     const QString m_path;
+    PcmSink *m_tap; // used on the synthesizer thread only
     SpeechWaveWriter m_writer;
     qsizetype m_piece = 0;
     qsizetype m_part = 0;
@@ -111,9 +118,9 @@ private:
 };
 
 EspeakFileJob::EspeakFileJob(EspeakSynthesizer &synthesizer, QList<QList<SpeechPiece>> pieces, const QString &path,
-                             QObject *parent)
+                             PcmSink *tap, QObject *parent)
     : SpeechFileJob(path, int(pieces.size()), parent),
-      m_work(std::make_shared<EspeakFileWork>(synthesizer, std::move(pieces), path, this))
+      m_work(std::make_shared<EspeakFileWork>(synthesizer, std::move(pieces), path, tap, this))
 {
     m_work->start();
 }

@@ -116,7 +116,8 @@ UtteranceId EspeakSpeechEngine::speak(const QString &text, const SpeakOptions &o
     return segment;
 }
 
-std::unique_ptr<SpeechFileJob> EspeakSpeechEngine::startFileJob(const QList<SpeechFilePiece> &pieces, const QString &path)
+std::unique_ptr<SpeechFileJob> EspeakSpeechEngine::startFileJob(const QList<SpeechFilePiece> &pieces, const QString &path,
+                                                                PcmSink *tap)
 {
     if (!m_ready)
         return std::make_unique<EspeakFileJob>(path, int(pieces.size()), QStringLiteral("the speech engine is not ready"));
@@ -125,7 +126,7 @@ std::unique_ptr<SpeechFileJob> EspeakSpeechEngine::startFileJob(const QList<Spee
     for (const SpeechFilePiece &piece : pieces)
         spoken.append(buildSpeechPieces(piece.text, piece.kind == SpeechFilePiece::Markup, m_settings, m_synthesizer.catalog(),
                                         mandarin()));
-    return std::make_unique<EspeakFileJob>(m_synthesizer, std::move(spoken), path);
+    return std::make_unique<EspeakFileJob>(m_synthesizer, std::move(spoken), path, tap);
 }
 
 const MandarinFrontEnd *EspeakSpeechEngine::mandarin() const

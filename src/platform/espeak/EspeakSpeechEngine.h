@@ -45,7 +45,8 @@ public:
     using SpeechEngine::speak;
     UtteranceId speak(const QString &text, const SpeakOptions &options) override;
     std::chrono::milliseconds followLead() const override { return FollowLead; }
-    std::unique_ptr<SpeechFileJob> startFileJob(const QList<SpeechFilePiece> &pieces, const QString &path) override;
+    std::unique_ptr<SpeechFileJob> startFileJob(const QList<SpeechFilePiece> &pieces, const QString &path,
+                                                PcmSink *tap = nullptr) override;
 
     bool stop() override;
     bool pause() override;

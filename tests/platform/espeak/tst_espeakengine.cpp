@@ -4,9 +4,12 @@
 #include "core/common/AtomicFile.h"
 #include "core/reading/speech/SpeechTextSanitizer.h"
 #include "core/reading/speech/SpeechWaveWriter.h"
+#include "core/soundfile/Mp3Encoder.h"
 #include "fakes/TestFiles.h"
 
 #include <QDir>
+#include <QThread>
+#include <limits>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
@@ -195,6 +198,7 @@ private slots:
     void pauseHoldsQueuedSpeechUntilResume();
     void fileJobReportsWherePiecesStart();
     void fileJobCanBeCancelled();
+    void fileJobTapGetsEverySample();
     void liveSpeechStartsWhileALongFileJobRuns();
     void twoEnginesWorkAtOnce();
     void notReadyEngineDoesNothing();
@@ -703,6 +707,55 @@ void TestEspeakEngine::fileJobCanBeCancelled()
     QTest::qWait(0); // anything still on its way
     QCOMPARE(written.size(), pieces);
     QCOMPARE(finished.size(), 1);
+}
+
+void TestEspeakEngine::fileJobTapGetsEverySample()
+{
+    // Collects what it is given, from the synthesis thread; may be told to refuse.
+    class Tap final : public PcmSink {
+    public:
+        explicit Tap(qsizetype refuseAfter) : m_refuseAfter(refuseAfter) {}
+        bool write(const qint16 *data, qsizetype count) override
+        {
+            writerThread = QThread::currentThread();
+            ++calls;
+            if (qsizetype(samples.size()) >= m_refuseAfter)
+                return false;
+            samples.insert(samples.end(), data, data + count);
+            return true;
+        }
+        bool finish(QString *) override { return true; }
+        void abort() override {}
+        std::vector<qint16> samples;
+        QThread *writerThread = nullptr;
+        int calls = 0;
+
+    private:
+        qsizetype m_refuseAfter;
+    };
+    Rig rig;
+    const QList<SpeechFilePiece> pieces{{ChineseSentence, SpeechFilePiece::PlainText},
+                                        {QStringLiteral("<silence msec=\"200\"/>"), SpeechFilePiece::Markup},
+                                        {EnglishSentence, SpeechFilePiece::PlainText}};
+    Tap whole(std::numeric_limits<qsizetype>::max());
+    std::unique_ptr<SpeechFileJob> job = rig.main().startFileJob(pieces, rig.dir.filePath(QStringLiteral("tap.wav")), &whole);
+    QVERIFY(job->waitForFinished());
+    const Wave wave = readWave(job->path());
+    QVERIFY(wave.samples.size() > 22050);
+    QVERIFY(whole.samples == wave.samples);
+    QVERIFY(whole.writerThread && whole.writerThread != QThread::currentThread());
+
+    // A tap that gives up gets nothing more, and the file is written whole all the same.
+    Tap refusing(1000);
+    job = rig.main().startFileJob(pieces, rig.dir.filePath(QStringLiteral("refused.wav")), &refusing);
+    QVERIFY(job->waitForFinished());
+    // (espeak-ng varies a text's length a little from one synthesis to the next)
+    const Wave refused = readWave(job->path());
+    const double length = double(refused.samples.size());
+    QVERIFY(std::abs(length - double(wave.samples.size())) < 0.15 * double(wave.samples.size()));
+    QVERIFY(refusing.calls < whole.calls);
+    QVERIFY(!refusing.samples.empty() && refusing.samples.size() < refused.samples.size());
+    QVERIFY(std::equal(refusing.samples.begin(), refusing.samples.end(), refused.samples.begin()));
 }
 
 void TestEspeakEngine::liveSpeechStartsWhileALongFileJobRuns()

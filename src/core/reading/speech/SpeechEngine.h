@@ -11,6 +11,8 @@
 
 namespace vellora {
 
+class PcmSink;
+
 // Names one speak() of one engine. Ids grow with every speak of that engine.
 using UtteranceId = quint64;
 // What speak() returns when nothing was spoken.
@@ -76,7 +78,11 @@ public:
     // Writes pieces one after another into a WAV file at path, with the voice, rate
     // and volume in force now, in the background: live speech is never kept waiting
     // behind it. Always returns a job; one the engine cannot do finishes with an error.
-    virtual std::unique_ptr<SpeechFileJob> startFileJob(const QList<SpeechFilePiece> &pieces, const QString &path) = 0;
+    // tap, when given, also receives every sample written, from the engine's own
+    // thread; after a write it refuses it gets nothing more, and the file goes on. The
+    // tap must outlive the job's end (finished) or the job.
+    virtual std::unique_ptr<SpeechFileJob> startFileJob(const QList<SpeechFilePiece> &pieces, const QString &path,
+                                                        PcmSink *tap = nullptr) = 0;
 
     virtual bool stop() = 0;
     virtual bool pause() = 0;
