@@ -6,6 +6,7 @@
 
 namespace vellora {
 
+struct GenerationMarkupSettings;
 class BackgroundVoice;
 class GenerationTextPreparer;
 class Mp3Encoder;
@@ -28,6 +29,8 @@ public:
     // "lame" from the data directory or the PATH, with the options in use.
     std::unique_ptr<Mp3Encoder> makeEncoder() const;
     std::unique_ptr<GenerationTextPreparer> makeTextPreparer() const;
+    // What the preparer is made from; compatible generation cuts its sentences by it.
+    GenerationMarkupSettings markupSettings() const;
 
 private:
     const Settings &m_settings;

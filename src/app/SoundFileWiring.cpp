@@ -11,7 +11,9 @@
 #include "core/reading/voices/VoiceSettings.h"
 #include "core/shell/Settings.h"
 #include "core/shell/WindowState.h"
+#include "core/soundfile/CompatibleSentences.h"
 #include "core/soundfile/FinishChime.h"
+#include "core/soundfile/GenerationChunks.h"
 #include "core/soundfile/Mp3Encoder.h"
 #include "core/soundfile/OutputRevealer.h"
 #include "core/soundfile/PowerService.h"
@@ -164,6 +166,18 @@ void SoundFileWiring::setMainWindowLocked(bool locked)
 std::unique_ptr<GenerationRun> SoundFileWiring::makeRun(const GenerationRequest &request)
 {
     return std::make_unique<GenerationRun>(m_fileEngine, *m_encoder, *m_preparer, request);
+}
+
+GenerationRunMaker::CompatibleRunMade SoundFileWiring::makeCompatibleRun(const GenerationRequest &request,
+                                                                         qint64 splitBytes, bool lrc)
+{
+    const CompatiblePlan plan = planCompatibleSentences(request.text, request.kind, m_sources.markupSettings(), lrc);
+    if (!plan.refusal.isEmpty())
+        return {nullptr, plan.refusal};
+    return {std::make_unique<CompatibleRun>(
+                m_fileEngine, *m_encoder, plan.sentences,
+                CompatibleOutput{generation_chunks::outputBase(request.outputPath), splitBytes, lrc}),
+            {}};
 }
 
 } // namespace vellora

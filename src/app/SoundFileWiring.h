@@ -55,6 +55,7 @@ private:
     void onCloseWanted();
     void setMainWindowLocked(bool locked);
     std::unique_ptr<GenerationRun> makeRun(const GenerationRequest &request) override;
+    CompatibleRunMade makeCompatibleRun(const GenerationRequest &request, qint64 splitBytes, bool lrc) override;
     GenerationVoiceNames voiceNames() const;
 
     MainWindow &m_window;

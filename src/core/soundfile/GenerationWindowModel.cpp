@@ -110,8 +110,8 @@ bool GenerationWindowModel::markupWouldBreak(const GenerationVoiceNames &voices,
 
 QString GenerationWindowModel::splitSize() const
 {
-    const QString stored = m_settings.text(SplitSizeKey);
-    return stored.isEmpty() ? QStringLiteral("200") : stored;
+    // An emptied box stays empty (every sentence a part of its own).
+    return m_settings.contains(SplitSizeKey) ? m_settings.text(SplitSizeKey) : QStringLiteral("200");
 }
 
 QString GenerationWindowModel::formatsNote() const
@@ -192,14 +192,6 @@ bool GenerationWindowModel::start()
 {
     if (m_started)
         return false;
-    if (m_compatible) {
-        // Sentence-by-sentence generation is not built yet: say so instead of
-        // quietly making something else.
-        m_note = QStringLiteral("兼容方式生成将在以后的版本中提供。请取消“兼容方式生成声音”后再按开始。");
-        m_noteWarning = true;
-        emit changed();
-        return false;
-    }
     const QFileInfo output(m_setup.outputPath);
     if (!QFileInfo(output.absolutePath()).isWritable()) {
         m_note = QStringLiteral("不能在这个文件夹里保存文件：") + output.absolutePath();
@@ -207,6 +199,8 @@ bool GenerationWindowModel::start()
         emit changed();
         return false;
     }
+    if (m_compatible)
+        return startCompatible();
     GenerationRequest request;
     request.text = m_setup.text;
     request.kind = m_setup.kind;
@@ -221,6 +215,54 @@ bool GenerationWindowModel::start()
     });
     connect(m_run.get(), &GenerationRun::fileWritten, this, &GenerationWindowModel::fileWritten);
     connect(m_run.get(), &GenerationRun::finished, this, &GenerationWindowModel::onFinished);
+    beginProgress();
+    m_run->start();
+    return true;
+}
+
+bool GenerationWindowModel::startCompatible()
+{
+    GenerationRequest request;
+    request.text = m_setup.text;
+    request.kind = m_setup.kind;
+    request.outputPath = m_setup.outputPath;
+    request.wav = false;
+    request.mp3 = true;
+    GenerationRunMaker::CompatibleRunMade made =
+        m_runs.makeCompatibleRun(request, compatibleSplitBytes(splitSize()), m_lrc);
+    if (!made.run) {
+        m_note = made.refusal;
+        m_noteWarning = true;
+        emit changed();
+        return false;
+    }
+    m_compatibleRun = std::move(made.run);
+    m_partsWritten = 0;
+    connect(m_compatibleRun.get(), &CompatibleRun::progress, this, [this](int done, int total) {
+        m_permille = total > 0 ? int(qint64(done) * 1000 / total) : 1000;
+        emit changed();
+    });
+    connect(m_compatibleRun.get(), &CompatibleRun::partWritten, this, [this](int number) {
+        m_partsWritten = number;
+        emit changed();
+    });
+    connect(m_compatibleRun.get(), &CompatibleRun::finished, this, [this](const CompatibleOutcome &compatible) {
+        GenerationOutcome outcome;
+        outcome.cancelled = compatible.cancelled;
+        outcome.written = compatible.written;
+        if (!compatible.error.isEmpty())
+            outcome.failures.append(compatible.error);
+        for (const QString &path : compatible.written)
+            emit fileWritten(path);
+        onFinished(outcome);
+    });
+    beginProgress();
+    m_compatibleRun->start();
+    return true;
+}
+
+void GenerationWindowModel::beginProgress()
+{
     m_started = true;
     m_progressVisible = true;
     m_noteWarning = false;
@@ -229,8 +271,23 @@ bool GenerationWindowModel::start()
     m_elapsedTimer->setSingleShot(false);
     m_elapsedTimer->start(TickMs);
     emit changed();
-    m_run->start();
-    return true;
+}
+
+QString GenerationWindowModel::busyMark() const
+{
+    if (!m_started)
+        return {};
+    if (!m_compatibleRun)
+        return QStringLiteral("*");
+    return m_partsWritten > 0 ? QString::number(m_partsWritten) : QStringLiteral("文件生成中");
+}
+
+void GenerationWindowModel::setSplitSize(const QString &megabytes)
+{
+    if (megabytes == splitSize())
+        return;
+    m_settings.setText(SplitSizeKey, megabytes);
+    emit changed();
 }
 
 void GenerationWindowModel::onElapsedTick()
@@ -322,6 +379,11 @@ void GenerationWindowModel::close()
     if (generating()) {
         // The run ends cleanly (its job and encoder cancelled, the partial file
         // removed); the window closes when it has.
+        if (m_compatibleRun && m_compatibleRun->isRunning()) {
+            connect(m_compatibleRun.get(), &CompatibleRun::finished, this, [this] { emit closeWanted(); });
+            m_compatibleRun->cancel();
+            return;
+        }
         connect(m_run.get(), &GenerationRun::finished, this, [this] { emit closeWanted(); });
         m_run->cancel();
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/reading/control/ReadMode.h"
+#include "core/soundfile/CompatibleRun.h"
 #include "core/soundfile/GenerationRun.h"
 
 #include <QObject>
@@ -20,6 +21,20 @@ class GenerationRunMaker {
 public:
     virtual ~GenerationRunMaker() = default;
     virtual std::unique_ptr<GenerationRun> makeRun(const GenerationRequest &request) = 0;
+
+    // A compatible-mode run: each sentence on its own, parts past splitBytes, lyric
+    // files with lrc. No run, and why, when the text gives nothing to speak.
+    struct CompatibleRunMade {
+        std::unique_ptr<CompatibleRun> run;
+        QString refusal;
+    };
+    virtual CompatibleRunMade makeCompatibleRun(const GenerationRequest &request, qint64 splitBytes, bool lrc)
+    {
+        Q_UNUSED(request);
+        Q_UNUSED(splitBytes);
+        Q_UNUSED(lrc);
+        return {nullptr, QStringLiteral("兼容方式生成不可用")};
+    }
 };
 
 // The voice names that decide whether voice markup would break.
@@ -80,13 +95,18 @@ public:
     // 标签注意: the advice, a refusal, or the countdown.
     QString note() const { return m_note; }
     bool noteIsWarning() const { return m_noteWarning; }
-    bool generating() const { return m_run && m_run->isRunning(); }
+    bool generating() const
+    {
+        return (m_run && m_run->isRunning()) || (m_compatibleRun && m_compatibleRun->isRunning());
+    }
     bool startEnabled() const { return !m_started; }
     bool progressVisible() const { return m_progressVisible; }
     int progressPermille() const { return m_permille; }
     QString progressText() const;
     QString elapsedText() const;
-    QString busyMark() const { return m_started ? QStringLiteral("*") : QString(); }
+    // 透明标签1: "*" while a direct generation runs; in compatible mode "文件生成中", then
+    // the number of the last part written.
+    QString busyMark() const;
     bool countingDown() const { return m_counting; }
     int secondsLeft() const { return m_secondsLeft; }
     const GenerationOutcome &outcome() const { return m_outcome; }
@@ -98,6 +118,8 @@ public:
     void setChime(bool on);
     void setReveal(bool on);
     void setShutdown(bool on);
+    // The split size box edited: kept as typed.
+    void setSplitSize(const QString &megabytes);
 
     // The start key; false (with the note saying why) when nothing was started.
     bool start();
@@ -116,6 +138,8 @@ signals:
 
 private:
     void onFinished(const GenerationOutcome &outcome);
+    bool startCompatible();
+    void beginProgress();
     void onElapsedTick();
     void onCountdownTick();
     void closeStep();
@@ -126,6 +150,8 @@ private:
     GenerationRunMaker &m_runs;
     const Setup m_setup;
     std::unique_ptr<GenerationRun> m_run;
+    std::unique_ptr<CompatibleRun> m_compatibleRun;
+    int m_partsWritten = 0;
     std::unique_ptr<Timer> m_elapsedTimer;
     std::unique_ptr<Timer> m_stepTimer;
     bool m_mp3 = false;

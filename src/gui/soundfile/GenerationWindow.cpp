@@ -51,7 +51,6 @@ GenerationWindow::GenerationWindow(GenerationWindowModel &model, QWidget *parent
 {
     setWindowTitle(model.caption());
     m_output->setReadOnly(true);
-    m_splitSize->setReadOnly(true); // the split size belongs to the compatible way, which comes later
     m_note->setWordWrap(true);
     m_formatsNote->setWordWrap(true);
     m_progress->setRange(0, 1000);
@@ -101,6 +100,7 @@ GenerationWindow::GenerationWindow(GenerationWindowModel &model, QWidget *parent
     connect(m_wav, &QCheckBox::clicked, &model, &GenerationWindowModel::setWav);
     connect(m_compatible, &QCheckBox::clicked, &model, &GenerationWindowModel::setCompatible);
     connect(m_lrc, &QCheckBox::clicked, &model, &GenerationWindowModel::setLrc);
+    connect(m_splitSize, &QLineEdit::textEdited, &model, &GenerationWindowModel::setSplitSize);
     connect(m_chime, &QCheckBox::clicked, &model, &GenerationWindowModel::setChime);
     connect(m_reveal, &QCheckBox::clicked, &model, &GenerationWindowModel::setReveal);
     connect(m_shutdown, &QCheckBox::clicked, &model, &GenerationWindowModel::setShutdown);
@@ -127,7 +127,8 @@ void GenerationWindow::showModel(const GenerationWindowModel &model)
     m_wav->setVisible(model.wavVisible());
     m_splitLabel->setVisible(model.splitSizeVisible());
     m_splitSize->setVisible(model.splitSizeVisible());
-    m_splitSize->setText(model.splitSize());
+    if (m_splitSize->text() != model.splitSize())
+        m_splitSize->setText(model.splitSize()); // not while typing: the cursor stays
     m_compatible->setChecked(model.compatible());
     m_speed->setText(model.speedText());
     m_lrc->setChecked(model.lrc());

@@ -1,3 +1,5 @@
+#include "core/soundfile/CompatibleSentences.h"
+#include "core/soundfile/GenerationChunks.h"
 #include "core/soundfile/GenerationWindowModel.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FakeMp3Encoder.h"
@@ -30,6 +32,21 @@ struct Rig : GenerationRunMaker {
     {
         return std::make_unique<GenerationRun>(engine, encoder, preparer, request);
     }
+    // Off: the maker has no compatible runs, as a maker need not.
+    bool compatibleRuns = false;
+    GenerationMarkupSettings markup;
+    CompatibleRunMade makeCompatibleRun(const GenerationRequest &request, qint64 splitBytes, bool lrc) override
+    {
+        if (!compatibleRuns)
+            return GenerationRunMaker::makeCompatibleRun(request, splitBytes, lrc);
+        const CompatiblePlan plan = planCompatibleSentences(request.text, request.kind, markup, lrc);
+        if (!plan.refusal.isEmpty())
+            return {nullptr, plan.refusal};
+        return {std::make_unique<CompatibleRun>(engine, encoder, plan.sentences,
+                                                CompatibleOutput{generation_chunks::outputBase(request.outputPath),
+                                                                 splitBytes, lrc}),
+                {}};
+    }
     std::unique_ptr<GenerationWindowModel> model(GenerationWindowModel::Setup setup = {})
     {
         if (setup.outputPath.isEmpty())
@@ -61,6 +78,7 @@ private slots:
     void compatibleForcedByVoiceNames();
     void compatibleRules();
     void compatibleStartIsRefusedWithANote();
+    void compatibleGenerationWritesPartsAndLyrics();
     void unwritableFolderIsRefusedWithANote();
     void memoryNote();
     void finishingBoxesKeepTheirSettings();
@@ -161,13 +179,50 @@ void GenerationWindowModelTest::compatibleRules()
 
 void GenerationWindowModelTest::compatibleStartIsRefusedWithANote()
 {
+    // Without compatible runs, and with a role text that names no role.
     Rig rig;
     auto model = rig.model();
     model->setCompatible(true);
     QVERIFY(!model->start());
-    QVERIFY(model->note().contains(QStringLiteral("以后")));
+    QVERIFY(!model->note().isEmpty());
+    QVERIFY(model->noteIsWarning());
     QVERIFY(model->startEnabled());
+
+    rig.compatibleRuns = true;
+    auto roles = rig.model({.kind = ReadingKind::Role});
+    roles->setCompatible(true);
+    QVERIFY(!roles->start());
+    QCOMPARE(roles->note(), NoRoleToSpeakRefusal);
+    QVERIFY(roles->startEnabled());
     QVERIFY(rig.engine.callsOf(FakeSpeechCall::StartFileJob).isEmpty());
+}
+
+void GenerationWindowModelTest::compatibleGenerationWritesPartsAndLyrics()
+{
+    Rig rig;
+    rig.compatibleRuns = true;
+    rig.markup.mixed.pauses = {{QStringLiteral("。"), QStringLiteral("1")}};
+    auto model = rig.model({.text = QStringLiteral("你好。再见。")});
+    model->setLrc(true); // brings the compatible way with it
+    model->setSplitSize(QString()); // empty: every sentence a part of its own
+    QCOMPARE(rig.model()->splitSize(), QString());
+    QSignalSpy written(model.get(), &GenerationWindowModel::fileWritten);
+    QVERIFY(model->start());
+    QCOMPARE(model->busyMark(), QStringLiteral("文件生成中"));
+    QVERIFY(model->generating());
+    QVERIFY(QTest::qWaitFor([&] {
+        rig.clock.advance(5);
+        return !model->generating();
+    }));
+    QCOMPARE(model->busyMark(), QStringLiteral("2"));
+    QVERIFY(model->outcome().succeeded());
+    QStringList files;
+    for (const char *name : {"书1.mp3", "书1.lrc", "书2.mp3", "书2.lrc"})
+        files.append(rig.data.dir.filePath(QString::fromUtf8(name)));
+    QCOMPARE(model->outcome().written, files);
+    QCOMPARE(written.size(), 4);
+    for (const QString &file : files)
+        QVERIFY(QFile::exists(file));
 }
 
 void GenerationWindowModelTest::unwritableFolderIsRefusedWithANote()
