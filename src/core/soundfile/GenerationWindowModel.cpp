@@ -59,18 +59,37 @@ QString readSystemMeminfo()
 GenerationWindowModel::GenerationWindowModel(Settings &settings, TimerFactory &timers, PowerService &power,
                                              GenerationRunMaker &runs, Setup setup, QObject *parent)
     : QObject(parent), m_settings(settings), m_power(power), m_runs(runs), m_setup(std::move(setup)),
-      m_elapsedTimer(timers.createTimer()), m_stepTimer(timers.createTimer())
+      m_text(m_setup.text), m_outputPath(m_setup.outputPath), m_elapsedTimer(timers.createTimer()),
+      m_stepTimer(timers.createTimer())
 {
+    if (m_setup.scope == Scope::Batch && m_setup.batchList) {
+        m_batch = std::make_unique<BatchConversion>(*m_setup.batchList);
+        // Each job of the batch is one generation, started as the start key starts one.
+        connect(m_batch.get(), &BatchConversion::jobStarted, this,
+                [this](const BatchJob &job, const QString &text, const QString &caption) {
+                    m_text = text;
+                    m_outputPath = job.output;
+                    m_jobCaption = caption;
+                    m_started = false;
+                    if (!startOne()) {
+                        m_started = true; // the batch stops here; the note says why
+                        emit changed();
+                    }
+                });
+    }
     m_elapsedTimer->setCallback([this] { onElapsedTick(); });
     m_stepTimer->setCallback([this] {
-        if (m_counting)
+        if (m_counting) {
             onCountdownTick();
-        else {
+        } else if (m_batch && m_batch->hasNextJob()) {
+            m_stepTimer->stop();
+            m_batch->nextJob();
+        } else {
             m_stepTimer->stop();
             emit closeWanted();
         }
     });
-    const bool mp3Output = m_setup.outputPath.endsWith(QLatin1String(".mp3"), Qt::CaseInsensitive);
+    const bool mp3Output = m_outputPath.endsWith(QLatin1String(".mp3"), Qt::CaseInsensitive);
     m_mp3 = mp3Output;
     m_wav = !mp3Output;
     m_chime = !m_settings.contains(ChimeKey) || m_settings.flag(ChimeKey);
@@ -188,11 +207,32 @@ void GenerationWindowModel::setShutdown(bool on)
     emit changed();
 }
 
+void GenerationWindowModel::setFolder(const QString &folder)
+{
+    if (folder == m_folder)
+        return;
+    m_folder = folder;
+    emit changed();
+}
+
 bool GenerationWindowModel::start()
 {
     if (m_started)
         return false;
-    const QFileInfo output(m_setup.outputPath);
+    if (m_batch) {
+        const std::optional<BatchNotice> notice = m_batch->start(m_folder, m_setup.kind);
+        if (notice)
+            emit messageWanted(notice->title, notice->text);
+        return m_batch->running();
+    }
+    return startOne();
+}
+
+bool GenerationWindowModel::startOne()
+{
+    if (m_started)
+        return false;
+    const QFileInfo output(m_outputPath);
     if (!QFileInfo(output.absolutePath()).isWritable()) {
         m_note = QStringLiteral("不能在这个文件夹里保存文件：") + output.absolutePath();
         m_noteWarning = true;
@@ -202,9 +242,9 @@ bool GenerationWindowModel::start()
     if (m_compatible)
         return startCompatible();
     GenerationRequest request;
-    request.text = m_setup.text;
+    request.text = m_text;
     request.kind = m_setup.kind;
-    request.outputPath = m_setup.outputPath;
+    request.outputPath = m_outputPath;
     request.wav = m_wav;
     request.mp3 = m_mp3;
     request.switchesInText = m_setup.voices.mixedReading || m_setup.kind == ReadingKind::Role;
@@ -223,9 +263,9 @@ bool GenerationWindowModel::start()
 bool GenerationWindowModel::startCompatible()
 {
     GenerationRequest request;
-    request.text = m_setup.text;
+    request.text = m_text;
     request.kind = m_setup.kind;
-    request.outputPath = m_setup.outputPath;
+    request.outputPath = m_outputPath;
     request.wav = false;
     request.mp3 = true;
     GenerationRunMaker::CompatibleRunMade made =
@@ -305,6 +345,16 @@ void GenerationWindowModel::onFinished(const GenerationOutcome &outcome)
         return emit changed(); // close() goes on from here
     if (m_chime)
         emit chimeWanted();
+    if (m_batch && m_batch->hasNextJob()) {
+        // The next file starts from the close step, never from inside the run.
+        if (!outcome.failures.isEmpty()) {
+            m_note = outcome.failures.join(u'\n');
+            m_noteWarning = true;
+        }
+        emit changed();
+        closeStep();
+        return;
+    }
     if (!outcome.failures.isEmpty()) {
         m_note = outcome.failures.join(u'\n');
         m_noteWarning = true;
@@ -327,7 +377,7 @@ void GenerationWindowModel::onFinished(const GenerationOutcome &outcome)
 
 QString GenerationWindowModel::revealPath() const
 {
-    QString path = m_setup.outputPath;
+    QString path = m_outputPath;
     if (path.endsWith(QLatin1String(".wav"), Qt::CaseInsensitive) && !QFileInfo::exists(path))
         path = generation_chunks::outputBase(path) + QStringLiteral(".mp3");
     if (!QFileInfo::exists(path) && !m_outcome.written.isEmpty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/reading/control/ReadMode.h"
+#include "core/soundfile/BatchConversion.h"
 #include "core/soundfile/CompatibleRun.h"
 #include "core/soundfile/GenerationRun.h"
 
@@ -67,6 +68,8 @@ public:
         QString outputPath{};
         GenerationVoiceNames voices{};
         QString meminfo{};
+        // Batch scope: the list of files to convert (its owner keeps it).
+        BatchList *batchList = nullptr;
     };
 
     GenerationWindowModel(Settings &settings, TimerFactory &timers, PowerService &power, GenerationRunMaker &runs,
@@ -77,8 +80,12 @@ public:
     // Voice names with "(" or "[" cannot be written into voice markup.
     static bool markupWouldBreak(const GenerationVoiceNames &voices, ReadingKind kind);
 
-    QString caption() const { return captionFor(m_setup.scope, m_setup.kind); }
-    QString outputPath() const { return m_setup.outputPath; }
+    QString caption() const { return m_jobCaption.isEmpty() ? captionFor(m_setup.scope, m_setup.kind) : m_jobCaption; }
+    QString outputPath() const { return m_outputPath; }
+    Scope scope() const { return m_setup.scope; }
+    // Batch scope: the output folder (编辑框2), not kept in the settings.
+    QString folder() const { return m_folder; }
+    void setFolder(const QString &folder);
     bool mp3() const { return m_mp3; }
     bool wav() const { return m_wav; }
     bool wavVisible() const { return !m_compatible; }
@@ -135,10 +142,13 @@ signals:
     void fileWritten(const QString &path);
     // The window is to close and the main window to come back.
     void closeWanted();
+    // A message box to show (batch start checks, output names changed).
+    void messageWanted(const QString &title, const QString &text);
 
 private:
     void onFinished(const GenerationOutcome &outcome);
     bool startCompatible();
+    bool startOne();
     void beginProgress();
     void onElapsedTick();
     void onCountdownTick();
@@ -151,6 +161,11 @@ private:
     const Setup m_setup;
     std::unique_ptr<GenerationRun> m_run;
     std::unique_ptr<CompatibleRun> m_compatibleRun;
+    std::unique_ptr<BatchConversion> m_batch;
+    QString m_text;
+    QString m_outputPath;
+    QString m_folder;
+    QString m_jobCaption;
     int m_partsWritten = 0;
     std::unique_ptr<Timer> m_elapsedTimer;
     std::unique_ptr<Timer> m_stepTimer;

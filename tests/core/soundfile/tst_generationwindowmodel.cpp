@@ -7,7 +7,9 @@
 #include "fakes/FakeSpeechEngine.h"
 #include "fakes/TestDataDir.h"
 
+#include <QDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace vellora;
@@ -79,6 +81,8 @@ private slots:
     void compatibleRules();
     void compatibleStartIsRefusedWithANote();
     void compatibleGenerationWritesPartsAndLyrics();
+    void batchStartChecksShowAMessage();
+    void batchConvertsEveryFileOneAfterAnother();
     void unwritableFolderIsRefusedWithANote();
     void memoryNote();
     void finishingBoxesKeepTheirSettings();
@@ -223,6 +227,70 @@ void GenerationWindowModelTest::compatibleGenerationWritesPartsAndLyrics()
     QCOMPARE(written.size(), 4);
     for (const QString &file : files)
         QVERIFY(QFile::exists(file));
+}
+
+void GenerationWindowModelTest::batchStartChecksShowAMessage()
+{
+    Rig rig;
+    BatchList list(rig.data.dir.path());
+    auto model = rig.model({.scope = GenerationWindowModel::Scope::Batch, .batchList = &list});
+    QSignalSpy messages(model.get(), &GenerationWindowModel::messageWanted);
+    QVERIFY(!model->start());
+    QCOMPARE(messages.last().at(0).toString(), QStringLiteral("文件保存到哪里？"));
+    model->setFolder(rig.data.dir.path());
+    QVERIFY(!model->start());
+    QCOMPARE(messages.last().at(1).toString(), QStringLiteral("还没有可生成文件，请添加文本文件！"));
+    list.add({rig.data.dir.filePath(QStringLiteral("deleted.txt"))});
+    QVERIFY(!model->start());
+    QCOMPARE(messages.last().at(1).toString(), QStringLiteral("要生成文件不存在或已经被删除，请重新添加文本文件！"));
+    QVERIFY(model->startEnabled());
+    QVERIFY(rig.engine.callsOf(FakeSpeechCall::StartFileJob).isEmpty());
+}
+
+void GenerationWindowModelTest::batchConvertsEveryFileOneAfterAnother()
+{
+    Rig rig;
+    QTemporaryDir texts;
+    QStringList inputs;
+    for (const char *name : {"a/第一章.txt", "b/第一章.txt"}) {
+        const QString path = texts.filePath(QString::fromUtf8(name));
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("第%1个文件。").arg(inputs.size() + 1).toUtf8());
+        inputs.append(path);
+    }
+    BatchList list(rig.data.dir.path());
+    list.add(inputs);
+    auto model = rig.model({.scope = GenerationWindowModel::Scope::Batch, .batchList = &list});
+    const QString out = rig.data.dir.filePath(QStringLiteral("out"));
+    QDir().mkpath(out);
+    model->setFolder(out);
+    QSignalSpy closing(model.get(), &GenerationWindowModel::closeWanted);
+    QSignalSpy chimes(model.get(), &GenerationWindowModel::chimeWanted);
+
+    QVERIFY(model->start());
+    QCOMPARE(model->caption(), QStringLiteral("Vellora 5.9 - 批量生成-生成声音   正在生成：第一章.txt"));
+    QCOMPARE(list.selected(), 0);
+    QCOMPARE(model->outputPath(), QDir(out).filePath(QStringLiteral("第一章.wav")));
+    QVERIFY(QTest::qWaitFor([&] {
+        rig.clock.advance(50);
+        return list.selected() == 1;
+    }));
+    QCOMPARE(model->outputPath(), QDir(out).filePath(QStringLiteral("第一章-2b.wav")));
+    QVERIFY(!model->startEnabled());
+    QVERIFY(closing.isEmpty());
+    QVERIFY(QTest::qWaitFor([&] {
+        rig.clock.advance(50);
+        return !closing.isEmpty();
+    }));
+    QCOMPARE(chimes.size(), 2);
+    // The names end in .wav; the formats written are those chosen (MP3 here).
+    QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name),
+             (QStringList{QStringLiteral("第一章-2b.mp3"), QStringLiteral("第一章.mp3")}));
+    const auto jobs = rig.engine.callsOf(FakeSpeechCall::StartFileJob);
+    QCOMPARE(jobs.size(), 2);
+    QCOMPARE(jobs.at(1).pieces.first().text, QStringLiteral("第2个文件。"));
 }
 
 void GenerationWindowModelTest::unwritableFolderIsRefusedWithANote()
