@@ -28,6 +28,7 @@ public:
 
     // "lame" from the data directory or the PATH, with the options in use.
     std::unique_ptr<Mp3Encoder> makeEncoder() const;
+    const QString &dataDir() const { return m_dataDir; }
     std::unique_ptr<GenerationTextPreparer> makeTextPreparer() const;
     // What the preparer is made from; compatible generation cuts its sentences by it.
     GenerationMarkupSettings markupSettings() const;

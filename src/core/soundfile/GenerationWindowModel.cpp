@@ -20,6 +20,8 @@ const QString ChimeKey = QStringLiteral("播放提示音");
 const QString RevealKey = QStringLiteral("打开所在目录");
 const QString ShutdownKey = QStringLiteral("自动关机");
 const QString SplitSizeKey = QStringLiteral("生成声音单段大小");
+// The folder files are added from (shared with opening text files).
+const QString InitialFolderKey = QStringLiteral("初始目录");
 
 constexpr int ShutdownSeconds = 60;
 constexpr int TickMs = 1000;
@@ -205,6 +207,19 @@ void GenerationWindowModel::setShutdown(bool on)
     m_shutdown = on;
     m_settings.setFlag(ShutdownKey, on);
     emit changed();
+}
+
+QString GenerationWindowModel::addBatchFiles(const QStringList &paths)
+{
+    if (!m_setup.batchList || paths.isEmpty())
+        return {};
+    m_settings.setText(InitialFolderKey, QFileInfo(paths.first()).absolutePath());
+    return m_setup.batchList->add(paths);
+}
+
+QString GenerationWindowModel::batchFolderToBrowse() const
+{
+    return m_settings.text(InitialFolderKey);
 }
 
 void GenerationWindowModel::setFolder(const QString &folder)

@@ -86,6 +86,12 @@ public:
     // Batch scope: the output folder (编辑框2), not kept in the settings.
     QString folder() const { return m_folder; }
     void setFolder(const QString &folder);
+    BatchList *batchList() const { return m_setup.batchList; }
+    // Adds files to the batch list (from the dialog or dropped); "初始目录" becomes the
+    // first one's folder. Returns what was refused, for a message.
+    QString addBatchFiles(const QStringList &paths);
+    // Where the dialog for adding files starts ("初始目录").
+    QString batchFolderToBrowse() const;
     bool mp3() const { return m_mp3; }
     bool wav() const { return m_wav; }
     bool wavVisible() const { return !m_compatible; }
