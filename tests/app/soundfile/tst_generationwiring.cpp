@@ -12,6 +12,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QDropEvent>
+#include <QUrl>
+#include <QMimeData>
 #include <QDir>
 #include <QMouseEvent>
 #include <QMenu>
@@ -213,6 +216,24 @@ void GenerationWiringTest::batchConvertsTheListedFiles()
     QCOMPARE(list->topLevelItem(1)->text(1), files.at(1));
     QCOMPARE(rig.settings.text(QStringLiteral("初始目录")), QFileInfo(files.first()).absolutePath());
     QVERIFY(QFileInfo::exists(rig.dir.filePath(QStringLiteral("2-txt.ini"))));
+
+    // The list takes drops; a file is taken whatever its type, and 删除 removes the
+    // selected row again. (A synthetic drop event is never delivered without a drag in
+    // progress, so the file comes through the dialog here.)
+    QWidget *dropTarget = generation->findChild<QWidget *>(QStringLiteral("拖放对象1"));
+    QCOMPARE(dropTarget, list->viewport());
+    QVERIFY(dropTarget->acceptDrops());
+    const QString song = rig.dir.filePath(QStringLiteral("song.mp3"));
+    QFile(song).open(QIODevice::WriteOnly);
+    rig.batchDialogs->files = {song, files.at(1)};
+    rig.control<QPushButton>("按钮添加")->click();
+    QCOMPARE(list->topLevelItemCount(), 4);
+    QCOMPARE(list->topLevelItem(3)->text(0), QStringLiteral("song.mp3"));
+    QCOMPARE(list->currentItem(), list->topLevelItem(1)); // the second was listed already
+    list->setCurrentItem(list->topLevelItem(3));
+    rig.control<QPushButton>("删除按钮")->click();
+    QCOMPARE(list->topLevelItemCount(), 3);
+    QCOMPARE(list->currentItem(), list->topLevelItem(2));
 
     // Dragging the first row onto the third: 2, 3, 1.
     QWidget *viewport = list->viewport();
