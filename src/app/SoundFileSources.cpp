@@ -25,13 +25,18 @@ std::unique_ptr<Mp3Encoder> SoundFileSources::makeEncoder() const
 
 std::unique_ptr<GenerationTextPreparer> SoundFileSources::makeTextPreparer() const
 {
+    return std::make_unique<MarkupGenerationText>(markupSettings());
+}
+
+GenerationMarkupSettings SoundFileSources::markupSettings() const
+{
     QList<RoleRow> roles;
     if (m_roles)
         for (int number = 1; number <= m_roles->table().count(); ++number)
             roles.append(m_roles->table().row(number));
-    return std::make_unique<MarkupGenerationText>(GenerationMarkupSettings::from(
-        m_settings, m_readingVoice ? m_readingVoice->readingVoiceName() : QString(),
-        m_backgroundVoice ? m_backgroundVoice->name() : QString(), m_pauses.entries(), roles));
+    return GenerationMarkupSettings::from(m_settings, m_readingVoice ? m_readingVoice->readingVoiceName() : QString(),
+                                          m_backgroundVoice ? m_backgroundVoice->name() : QString(), m_pauses.entries(),
+                                          roles);
 }
 
 } // namespace vellora

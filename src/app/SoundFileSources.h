@@ -6,6 +6,7 @@
 
 namespace vellora {
 
+struct GenerationMarkupSettings;
 class BackgroundVoice;
 class GenerationTextPreparer;
 class Mp3Encoder;
@@ -27,7 +28,10 @@ public:
 
     // "lame" from the data directory or the PATH, with the options in use.
     std::unique_ptr<Mp3Encoder> makeEncoder() const;
+    const QString &dataDir() const { return m_dataDir; }
     std::unique_ptr<GenerationTextPreparer> makeTextPreparer() const;
+    // What the preparer is made from; compatible generation cuts its sentences by it.
+    GenerationMarkupSettings markupSettings() const;
 
 private:
     const Settings &m_settings;

@@ -11,11 +11,15 @@
 #include "core/reading/voices/VoiceSettings.h"
 #include "core/shell/Settings.h"
 #include "core/shell/WindowState.h"
+#include "core/soundfile/BatchList.h"
+#include "core/soundfile/CompatibleSentences.h"
 #include "core/soundfile/FinishChime.h"
+#include "core/soundfile/GenerationChunks.h"
 #include "core/soundfile/Mp3Encoder.h"
 #include "core/soundfile/OutputRevealer.h"
 #include "core/soundfile/PowerService.h"
 #include "gui/shell/MainWindow.h"
+#include "gui/soundfile/BatchListPanel.h"
 #include "gui/soundfile/GenerationWindow.h"
 #include "gui/soundfile/SoundFileChooser.h"
 #include "gui/soundfile/SoundFileCommands.h"
@@ -59,8 +63,7 @@ SoundFileWiring::SoundFileWiring(MainWindow &window, WindowState &windowState, S
         m_services.timers = std::make_unique<QtTimerFactory>();
 
     commands.setHandler(command_ids::SoundFileCurrent, [this] { openForCurrentText(); });
-    // Batch generation comes with its own window later.
-    commands.setEnabled(command_ids::SoundFileBatch, false);
+    commands.setHandler(command_ids::SoundFileBatch, [this] { openBatch(); });
 
     auto *row = new QHBoxLayout;
     row->addWidget(m_keys->key());
@@ -117,12 +120,35 @@ void SoundFileWiring::openForCurrentText()
     m_settings.setText(InitialFolderKey, QFileInfo(output).absolutePath() + u'/');
     m_kind = m_reading ? m_reading->kind() : ReadingKind::Normal;
 
-    m_encoder = m_sources.makeEncoder();
-    m_preparer = m_sources.makeTextPreparer();
     GenerationWindowModel::Setup setup;
-    setup.kind = m_kind;
     setup.text = text;
     setup.outputPath = output;
+    openWindow(setup);
+}
+
+void SoundFileWiring::openBatch()
+{
+    if (m_generationWindow) {
+        m_generationWindow->showNormal();
+        m_generationWindow->raise();
+        m_generationWindow->activateWindow();
+        return;
+    }
+    m_commands.trigger(command_ids::ReadingStopAlways);
+    m_kind = m_reading ? m_reading->kind() : ReadingKind::Normal;
+    m_batchList = std::make_unique<BatchList>(m_sources.dataDir());
+    m_batchList->load();
+    GenerationWindowModel::Setup setup;
+    setup.scope = GenerationWindowModel::Scope::Batch;
+    setup.batchList = m_batchList.get();
+    openWindow(setup);
+}
+
+void SoundFileWiring::openWindow(GenerationWindowModel::Setup setup)
+{
+    m_encoder = m_sources.makeEncoder();
+    m_preparer = m_sources.makeTextPreparer();
+    setup.kind = m_kind;
     setup.voices = voiceNames();
     setup.meminfo = readSystemMeminfo();
     m_model = std::make_unique<GenerationWindowModel>(m_settings, *m_services.timers, *m_services.power, *this, setup);
@@ -137,7 +163,7 @@ void SoundFileWiring::openForCurrentText()
     connect(m_model.get(), &GenerationWindowModel::closeWanted, this, &SoundFileWiring::onCloseWanted,
             Qt::QueuedConnection);
 
-    auto *generationWindow = new GenerationWindow(*m_model);
+    auto *generationWindow = new GenerationWindow(*m_model, nullptr, m_services.batchDialogs.get());
     m_generationWindow = generationWindow;
     setMainWindowLocked(true);
     generationWindow->show();
@@ -150,6 +176,7 @@ void SoundFileWiring::onCloseWanted()
     // The window has closed itself; it goes, then the model it shows.
     delete m_generationWindow.data();
     m_model.reset();
+    m_batchList.reset();
 }
 
 void SoundFileWiring::setMainWindowLocked(bool locked)
@@ -164,6 +191,18 @@ void SoundFileWiring::setMainWindowLocked(bool locked)
 std::unique_ptr<GenerationRun> SoundFileWiring::makeRun(const GenerationRequest &request)
 {
     return std::make_unique<GenerationRun>(m_fileEngine, *m_encoder, *m_preparer, request);
+}
+
+GenerationRunMaker::CompatibleRunMade SoundFileWiring::makeCompatibleRun(const GenerationRequest &request,
+                                                                         qint64 splitBytes, bool lrc)
+{
+    const CompatiblePlan plan = planCompatibleSentences(request.text, request.kind, m_sources.markupSettings(), lrc);
+    if (!plan.refusal.isEmpty())
+        return {nullptr, plan.refusal};
+    return {std::make_unique<CompatibleRun>(
+                m_fileEngine, *m_encoder, plan.sentences,
+                CompatibleOutput{generation_chunks::outputBase(request.outputPath), splitBytes, lrc}),
+            {}};
 }
 
 } // namespace vellora

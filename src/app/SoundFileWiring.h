@@ -5,6 +5,7 @@
 #include "core/soundfile/GenerationWindowModel.h"
 #include "core/soundfile/OutputRevealer.h"
 #include "core/soundfile/PowerService.h"
+#include "gui/soundfile/BatchListPanel.h"
 #include "gui/soundfile/SoundFileChooser.h"
 
 #include <QObject>
@@ -13,6 +14,7 @@
 
 namespace vellora {
 
+class BatchList;
 class CommandRegistry;
 class DocumentController;
 class GenerationWindow;
@@ -33,6 +35,7 @@ struct SoundFileServices {
     std::unique_ptr<OutputRevealer> revealer;
     std::unique_ptr<ChimePlayer> chime;
     std::unique_ptr<TimerFactory> timers;
+    std::unique_ptr<BatchFileDialogs> batchDialogs; // the desktop's when none
 };
 
 // Sound files from the main window: the key and menu items, the save dialog, the
@@ -52,9 +55,12 @@ public:
 
 private:
     void openForCurrentText();
+    void openBatch();
+    void openWindow(GenerationWindowModel::Setup setup);
     void onCloseWanted();
     void setMainWindowLocked(bool locked);
     std::unique_ptr<GenerationRun> makeRun(const GenerationRequest &request) override;
+    CompatibleRunMade makeCompatibleRun(const GenerationRequest &request, qint64 splitBytes, bool lrc) override;
     GenerationVoiceNames voiceNames() const;
 
     MainWindow &m_window;
@@ -71,6 +77,7 @@ private:
     std::unique_ptr<Mp3Encoder> m_encoder;
     std::unique_ptr<GenerationTextPreparer> m_preparer;
     std::unique_ptr<GenerationWindowModel> m_model;
+    std::unique_ptr<BatchList> m_batchList;
     QPointer<GenerationWindow> m_generationWindow;
     ReadingKind m_kind = ReadingKind::Normal;
 };

@@ -3,6 +3,8 @@
 #include "core/common/ProgramVersion.h"
 #include "platform/unix/ArgumentBytes.h"
 
+#include <QFileInfo>
+
 namespace vellora {
 
 CommandLine::CommandLine()
@@ -27,7 +29,12 @@ CommandLine::CommandLine()
                                "One line per written file on standard output."),
                 QStringLiteral("IN")),
       m_wavAndMp3(QStringLiteral("wav-and-mp3"), QStringLiteral("With --convert: write both the WAV and the MP3 files.")),
-      m_role(QStringLiteral("role"), QStringLiteral("With --convert: read with the role voices (role reading)."))
+      m_role(QStringLiteral("role"), QStringLiteral("With --convert: read with the role voices (role reading).")),
+      m_compatible(QStringLiteral("compatible"),
+                   QStringLiteral("With --convert: speak sentence by sentence into MP3 files, split past the stored "
+                                  "split size.")),
+      m_lrc(QStringLiteral("lrc"), QStringLiteral("With --convert: write an LRC lyric file beside each MP3 file "
+                                                  "(implies --compatible)."))
 {
     m_parser.setApplicationDescription(
         programTitle() + QStringLiteral(": reads Chinese and English text aloud with the system's speech voices.\n\n"
@@ -36,9 +43,11 @@ CommandLine::CommandLine()
                        "  vellora [--data-dir DIR] --say TEXT [--voice D] [--rate R] [--volume V] [--wav OUT.wav]\n"
                        "  vellora [--data-dir DIR] --say - [...] < TEXT.txt\n\n"
                        "Sound files without a window:\n"
-                       "  vellora [--data-dir DIR] --convert IN.txt OUT.wav|OUT.mp3 [--wav-and-mp3] [--role]"));
+                       "  vellora [--data-dir DIR] --convert IN.txt OUT.wav|OUT.mp3 [--wav-and-mp3] [--role]\n"
+                       "                                  [--compatible] [--lrc]\n"
+                       "  vellora [--data-dir DIR] --convert IN.txt [MORE.txt ...] OUTDIR [...]"));
     for (const QCommandLineOption *option : {&m_help, &m_version, &m_dataDir, &m_read, &m_say, &m_listVoices, &m_voice,
-                                             &m_rate, &m_volume, &m_wav, &m_convert, &m_wavAndMp3, &m_role})
+                                             &m_rate, &m_volume, &m_wav, &m_convert, &m_wavAndMp3, &m_role, &m_compatible, &m_lrc})
         m_parser.addOption(*option);
     m_parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A text file to open."),
                                    QStringLiteral("[FILE]"));
@@ -88,9 +97,11 @@ bool CommandLine::parse(const QStringList &arguments)
         return true;
     case Command::Window:
         // Their companion alone would otherwise be silently dropped.
-        for (const QCommandLineOption *option : {&m_voice, &m_rate, &m_volume, &m_wav, &m_wavAndMp3, &m_role}) {
+        for (const QCommandLineOption *option :
+             {&m_voice, &m_rate, &m_volume, &m_wav, &m_wavAndMp3, &m_role, &m_compatible, &m_lrc}) {
             if (m_parser.isSet(*option)) {
-                const bool convertOption = option == &m_wavAndMp3 || option == &m_role;
+                const bool convertOption =
+                    option == &m_wavAndMp3 || option == &m_role || option == &m_compatible || option == &m_lrc;
                 m_error = QStringLiteral("--%1 goes with --%2")
                               .arg(option->names().constFirst(),
                                    convertOption ? QStringLiteral("convert") : QStringLiteral("say"));
@@ -147,9 +158,8 @@ bool CommandLine::readSayRequest()
 bool CommandLine::readConvertRequest()
 {
     const QStringList positional = m_parser.positionalArguments();
-    if (positional.size() != 1) {
-        m_error = positional.isEmpty() ? QStringLiteral("--convert IN wants the output file OUT after it")
-                                       : QStringLiteral("unexpected argument \"%1\"").arg(argument_bytes::readable(positional.at(1)));
+    if (positional.isEmpty()) {
+        m_error = QStringLiteral("--convert IN wants the output file OUT after it");
         return false;
     }
     for (const QCommandLineOption *option : {&m_say, &m_read, &m_voice, &m_rate, &m_volume, &m_wav}) {
@@ -159,14 +169,27 @@ bool CommandLine::readConvertRequest()
         }
     }
     m_convertRequest.input = m_parser.value(m_convert);
-    m_convertRequest.output = positional.first();
+    m_convertRequest.output = positional.last();
+    m_convertRequest.inputs = QStringList{m_convertRequest.input} + positional.first(positional.size() - 1);
+    // An existing folder as the last argument takes every input, each under its own name.
+    m_convertRequest.toFolder = QFileInfo(m_convertRequest.output).isDir();
     const QString name = argument_bytes::readable(m_convertRequest.output);
-    if (!name.endsWith(QLatin1String(".wav"), Qt::CaseInsensitive) && !name.endsWith(QLatin1String(".mp3"), Qt::CaseInsensitive)) {
-        m_error = QStringLiteral("the output file must end in .wav or .mp3, not \"%1\"").arg(name);
-        return false;
+    if (!m_convertRequest.toFolder) {
+        if (positional.size() > 1) {
+            m_error = QStringLiteral("with several inputs the last argument must be an existing output folder, not \"%1\"")
+                          .arg(name);
+            return false;
+        }
+        if (!name.endsWith(QLatin1String(".wav"), Qt::CaseInsensitive)
+            && !name.endsWith(QLatin1String(".mp3"), Qt::CaseInsensitive)) {
+            m_error = QStringLiteral("the output file must end in .wav or .mp3, not \"%1\"").arg(name);
+            return false;
+        }
     }
     m_convertRequest.wavAndMp3 = m_parser.isSet(m_wavAndMp3);
     m_convertRequest.role = m_parser.isSet(m_role);
+    m_convertRequest.lrc = m_parser.isSet(m_lrc);
+    m_convertRequest.compatible = m_parser.isSet(m_compatible) || m_convertRequest.lrc;
     return true;
 }
 

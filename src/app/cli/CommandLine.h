@@ -61,9 +61,13 @@ public:
     // What --convert asks for.
     struct ConvertRequest {
         QString input;
-        QString output;       // .wav or .mp3
+        QString output;       // .wav or .mp3; with several inputs, the output folder
+        QStringList inputs;   // all inputs, the first being input
+        bool toFolder = false; // output names a folder: each input gets its name there
         bool wavAndMp3 = false;
         bool role = false;    // role reading instead of normal reading
+        bool compatible = false; // sentence by sentence into MP3 parts
+        bool lrc = false;     // lyric files beside the MP3 parts (compatible implied)
     };
     const ConvertRequest &convertRequest() const { return m_convertRequest; }
 
@@ -87,6 +91,8 @@ private:
     QCommandLineOption m_convert;
     QCommandLineOption m_wavAndMp3;
     QCommandLineOption m_role;
+    QCommandLineOption m_compatible;
+    QCommandLineOption m_lrc;
     Command m_command = Command::Window;
     SayRequest m_sayRequest;
     ConvertRequest m_convertRequest;

@@ -20,6 +20,8 @@ const QString ChimeKey = QStringLiteral("播放提示音");
 const QString RevealKey = QStringLiteral("打开所在目录");
 const QString ShutdownKey = QStringLiteral("自动关机");
 const QString SplitSizeKey = QStringLiteral("生成声音单段大小");
+// The folder files are added from (shared with opening text files).
+const QString InitialFolderKey = QStringLiteral("初始目录");
 
 constexpr int ShutdownSeconds = 60;
 constexpr int TickMs = 1000;
@@ -59,18 +61,37 @@ QString readSystemMeminfo()
 GenerationWindowModel::GenerationWindowModel(Settings &settings, TimerFactory &timers, PowerService &power,
                                              GenerationRunMaker &runs, Setup setup, QObject *parent)
     : QObject(parent), m_settings(settings), m_power(power), m_runs(runs), m_setup(std::move(setup)),
-      m_elapsedTimer(timers.createTimer()), m_stepTimer(timers.createTimer())
+      m_text(m_setup.text), m_outputPath(m_setup.outputPath), m_elapsedTimer(timers.createTimer()),
+      m_stepTimer(timers.createTimer())
 {
+    if (m_setup.scope == Scope::Batch && m_setup.batchList) {
+        m_batch = std::make_unique<BatchConversion>(*m_setup.batchList);
+        // Each job of the batch is one generation, started as the start key starts one.
+        connect(m_batch.get(), &BatchConversion::jobStarted, this,
+                [this](const BatchJob &job, const QString &text, const QString &caption) {
+                    m_text = text;
+                    m_outputPath = job.output;
+                    m_jobCaption = caption;
+                    m_started = false;
+                    if (!startOne()) {
+                        m_started = true; // the batch stops here; the note says why
+                        emit changed();
+                    }
+                });
+    }
     m_elapsedTimer->setCallback([this] { onElapsedTick(); });
     m_stepTimer->setCallback([this] {
-        if (m_counting)
+        if (m_counting) {
             onCountdownTick();
-        else {
+        } else if (m_batch && m_batch->hasNextJob()) {
+            m_stepTimer->stop();
+            m_batch->nextJob();
+        } else {
             m_stepTimer->stop();
             emit closeWanted();
         }
     });
-    const bool mp3Output = m_setup.outputPath.endsWith(QLatin1String(".mp3"), Qt::CaseInsensitive);
+    const bool mp3Output = m_outputPath.endsWith(QLatin1String(".mp3"), Qt::CaseInsensitive);
     m_mp3 = mp3Output;
     m_wav = !mp3Output;
     m_chime = !m_settings.contains(ChimeKey) || m_settings.flag(ChimeKey);
@@ -110,8 +131,8 @@ bool GenerationWindowModel::markupWouldBreak(const GenerationVoiceNames &voices,
 
 QString GenerationWindowModel::splitSize() const
 {
-    const QString stored = m_settings.text(SplitSizeKey);
-    return stored.isEmpty() ? QStringLiteral("200") : stored;
+    // An emptied box stays empty (every sentence a part of its own).
+    return m_settings.contains(SplitSizeKey) ? m_settings.text(SplitSizeKey) : QStringLiteral("200");
 }
 
 QString GenerationWindowModel::formatsNote() const
@@ -188,29 +209,57 @@ void GenerationWindowModel::setShutdown(bool on)
     emit changed();
 }
 
+QString GenerationWindowModel::addBatchFiles(const QStringList &paths)
+{
+    if (!m_setup.batchList || paths.isEmpty())
+        return {};
+    m_settings.setText(InitialFolderKey, QFileInfo(paths.first()).absolutePath());
+    return m_setup.batchList->add(paths);
+}
+
+QString GenerationWindowModel::batchFolderToBrowse() const
+{
+    return m_settings.text(InitialFolderKey);
+}
+
+void GenerationWindowModel::setFolder(const QString &folder)
+{
+    if (folder == m_folder)
+        return;
+    m_folder = folder;
+    emit changed();
+}
+
 bool GenerationWindowModel::start()
 {
     if (m_started)
         return false;
-    if (m_compatible) {
-        // Sentence-by-sentence generation is not built yet: say so instead of
-        // quietly making something else.
-        m_note = QStringLiteral("兼容方式生成将在以后的版本中提供。请取消“兼容方式生成声音”后再按开始。");
-        m_noteWarning = true;
-        emit changed();
-        return false;
+    if (m_batch) {
+        const std::optional<BatchNotice> notice = m_batch->start(m_folder, m_setup.kind);
+        if (notice)
+            emit messageWanted(notice->title, notice->text);
+        return m_batch->running();
     }
-    const QFileInfo output(m_setup.outputPath);
+    return startOne();
+}
+
+bool GenerationWindowModel::startOne()
+{
+    if (m_started)
+        return false;
+    const QFileInfo output(m_outputPath);
     if (!QFileInfo(output.absolutePath()).isWritable()) {
         m_note = QStringLiteral("不能在这个文件夹里保存文件：") + output.absolutePath();
         m_noteWarning = true;
         emit changed();
         return false;
     }
+    if (m_compatible)
+        return startCompatible();
     GenerationRequest request;
-    request.text = m_setup.text;
+    request.text = m_text;
     request.kind = m_setup.kind;
-    request.outputPath = m_setup.outputPath;
+    request.outputPath = m_outputPath;
     request.wav = m_wav;
     request.mp3 = m_mp3;
     request.switchesInText = m_setup.voices.mixedReading || m_setup.kind == ReadingKind::Role;
@@ -221,6 +270,54 @@ bool GenerationWindowModel::start()
     });
     connect(m_run.get(), &GenerationRun::fileWritten, this, &GenerationWindowModel::fileWritten);
     connect(m_run.get(), &GenerationRun::finished, this, &GenerationWindowModel::onFinished);
+    beginProgress();
+    m_run->start();
+    return true;
+}
+
+bool GenerationWindowModel::startCompatible()
+{
+    GenerationRequest request;
+    request.text = m_text;
+    request.kind = m_setup.kind;
+    request.outputPath = m_outputPath;
+    request.wav = false;
+    request.mp3 = true;
+    GenerationRunMaker::CompatibleRunMade made =
+        m_runs.makeCompatibleRun(request, compatibleSplitBytes(splitSize()), m_lrc);
+    if (!made.run) {
+        m_note = made.refusal;
+        m_noteWarning = true;
+        emit changed();
+        return false;
+    }
+    m_compatibleRun = std::move(made.run);
+    m_partsWritten = 0;
+    connect(m_compatibleRun.get(), &CompatibleRun::progress, this, [this](int done, int total) {
+        m_permille = total > 0 ? int(qint64(done) * 1000 / total) : 1000;
+        emit changed();
+    });
+    connect(m_compatibleRun.get(), &CompatibleRun::partWritten, this, [this](int number) {
+        m_partsWritten = number;
+        emit changed();
+    });
+    connect(m_compatibleRun.get(), &CompatibleRun::finished, this, [this](const CompatibleOutcome &compatible) {
+        GenerationOutcome outcome;
+        outcome.cancelled = compatible.cancelled;
+        outcome.written = compatible.written;
+        if (!compatible.error.isEmpty())
+            outcome.failures.append(compatible.error);
+        for (const QString &path : compatible.written)
+            emit fileWritten(path);
+        onFinished(outcome);
+    });
+    beginProgress();
+    m_compatibleRun->start();
+    return true;
+}
+
+void GenerationWindowModel::beginProgress()
+{
     m_started = true;
     m_progressVisible = true;
     m_noteWarning = false;
@@ -229,8 +326,23 @@ bool GenerationWindowModel::start()
     m_elapsedTimer->setSingleShot(false);
     m_elapsedTimer->start(TickMs);
     emit changed();
-    m_run->start();
-    return true;
+}
+
+QString GenerationWindowModel::busyMark() const
+{
+    if (!m_started)
+        return {};
+    if (!m_compatibleRun)
+        return QStringLiteral("*");
+    return m_partsWritten > 0 ? QString::number(m_partsWritten) : QStringLiteral("文件生成中");
+}
+
+void GenerationWindowModel::setSplitSize(const QString &megabytes)
+{
+    if (megabytes == splitSize())
+        return;
+    m_settings.setText(SplitSizeKey, megabytes);
+    emit changed();
 }
 
 void GenerationWindowModel::onElapsedTick()
@@ -248,6 +360,16 @@ void GenerationWindowModel::onFinished(const GenerationOutcome &outcome)
         return emit changed(); // close() goes on from here
     if (m_chime)
         emit chimeWanted();
+    if (m_batch && m_batch->hasNextJob()) {
+        // The next file starts from the close step, never from inside the run.
+        if (!outcome.failures.isEmpty()) {
+            m_note = outcome.failures.join(u'\n');
+            m_noteWarning = true;
+        }
+        emit changed();
+        closeStep();
+        return;
+    }
     if (!outcome.failures.isEmpty()) {
         m_note = outcome.failures.join(u'\n');
         m_noteWarning = true;
@@ -270,7 +392,7 @@ void GenerationWindowModel::onFinished(const GenerationOutcome &outcome)
 
 QString GenerationWindowModel::revealPath() const
 {
-    QString path = m_setup.outputPath;
+    QString path = m_outputPath;
     if (path.endsWith(QLatin1String(".wav"), Qt::CaseInsensitive) && !QFileInfo::exists(path))
         path = generation_chunks::outputBase(path) + QStringLiteral(".mp3");
     if (!QFileInfo::exists(path) && !m_outcome.written.isEmpty())
@@ -322,6 +444,11 @@ void GenerationWindowModel::close()
     if (generating()) {
         // The run ends cleanly (its job and encoder cancelled, the partial file
         // removed); the window closes when it has.
+        if (m_compatibleRun && m_compatibleRun->isRunning()) {
+            connect(m_compatibleRun.get(), &CompatibleRun::finished, this, [this] { emit closeWanted(); });
+            m_compatibleRun->cancel();
+            return;
+        }
         connect(m_run.get(), &GenerationRun::finished, this, [this] { emit closeWanted(); });
         m_run->cancel();
         return;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/reading/control/ReadMode.h"
+#include "core/soundfile/BatchConversion.h"
+#include "core/soundfile/CompatibleRun.h"
 #include "core/soundfile/GenerationRun.h"
 
 #include <QObject>
@@ -20,6 +22,20 @@ class GenerationRunMaker {
 public:
     virtual ~GenerationRunMaker() = default;
     virtual std::unique_ptr<GenerationRun> makeRun(const GenerationRequest &request) = 0;
+
+    // A compatible-mode run: each sentence on its own, parts past splitBytes, lyric
+    // files with lrc. No run, and why, when the text gives nothing to speak.
+    struct CompatibleRunMade {
+        std::unique_ptr<CompatibleRun> run;
+        QString refusal;
+    };
+    virtual CompatibleRunMade makeCompatibleRun(const GenerationRequest &request, qint64 splitBytes, bool lrc)
+    {
+        Q_UNUSED(request);
+        Q_UNUSED(splitBytes);
+        Q_UNUSED(lrc);
+        return {nullptr, QStringLiteral("兼容方式生成不可用")};
+    }
 };
 
 // The voice names that decide whether voice markup would break.
@@ -52,6 +68,8 @@ public:
         QString outputPath{};
         GenerationVoiceNames voices{};
         QString meminfo{};
+        // Batch scope: the list of files to convert (its owner keeps it).
+        BatchList *batchList = nullptr;
     };
 
     GenerationWindowModel(Settings &settings, TimerFactory &timers, PowerService &power, GenerationRunMaker &runs,
@@ -62,8 +80,18 @@ public:
     // Voice names with "(" or "[" cannot be written into voice markup.
     static bool markupWouldBreak(const GenerationVoiceNames &voices, ReadingKind kind);
 
-    QString caption() const { return captionFor(m_setup.scope, m_setup.kind); }
-    QString outputPath() const { return m_setup.outputPath; }
+    QString caption() const { return m_jobCaption.isEmpty() ? captionFor(m_setup.scope, m_setup.kind) : m_jobCaption; }
+    QString outputPath() const { return m_outputPath; }
+    Scope scope() const { return m_setup.scope; }
+    // Batch scope: the output folder (编辑框2), not kept in the settings.
+    QString folder() const { return m_folder; }
+    void setFolder(const QString &folder);
+    BatchList *batchList() const { return m_setup.batchList; }
+    // Adds files to the batch list (from the dialog or dropped); "初始目录" becomes the
+    // first one's folder. Returns what was refused, for a message.
+    QString addBatchFiles(const QStringList &paths);
+    // Where the dialog for adding files starts ("初始目录").
+    QString batchFolderToBrowse() const;
     bool mp3() const { return m_mp3; }
     bool wav() const { return m_wav; }
     bool wavVisible() const { return !m_compatible; }
@@ -80,13 +108,18 @@ public:
     // 标签注意: the advice, a refusal, or the countdown.
     QString note() const { return m_note; }
     bool noteIsWarning() const { return m_noteWarning; }
-    bool generating() const { return m_run && m_run->isRunning(); }
+    bool generating() const
+    {
+        return (m_run && m_run->isRunning()) || (m_compatibleRun && m_compatibleRun->isRunning());
+    }
     bool startEnabled() const { return !m_started; }
     bool progressVisible() const { return m_progressVisible; }
     int progressPermille() const { return m_permille; }
     QString progressText() const;
     QString elapsedText() const;
-    QString busyMark() const { return m_started ? QStringLiteral("*") : QString(); }
+    // 透明标签1: "*" while a direct generation runs; in compatible mode "文件生成中", then
+    // the number of the last part written.
+    QString busyMark() const;
     bool countingDown() const { return m_counting; }
     int secondsLeft() const { return m_secondsLeft; }
     const GenerationOutcome &outcome() const { return m_outcome; }
@@ -98,6 +131,8 @@ public:
     void setChime(bool on);
     void setReveal(bool on);
     void setShutdown(bool on);
+    // The split size box edited: kept as typed.
+    void setSplitSize(const QString &megabytes);
 
     // The start key; false (with the note saying why) when nothing was started.
     bool start();
@@ -113,9 +148,14 @@ signals:
     void fileWritten(const QString &path);
     // The window is to close and the main window to come back.
     void closeWanted();
+    // A message box to show (batch start checks, output names changed).
+    void messageWanted(const QString &title, const QString &text);
 
 private:
     void onFinished(const GenerationOutcome &outcome);
+    bool startCompatible();
+    bool startOne();
+    void beginProgress();
     void onElapsedTick();
     void onCountdownTick();
     void closeStep();
@@ -126,6 +166,13 @@ private:
     GenerationRunMaker &m_runs;
     const Setup m_setup;
     std::unique_ptr<GenerationRun> m_run;
+    std::unique_ptr<CompatibleRun> m_compatibleRun;
+    std::unique_ptr<BatchConversion> m_batch;
+    QString m_text;
+    QString m_outputPath;
+    QString m_folder;
+    QString m_jobCaption;
+    int m_partsWritten = 0;
     std::unique_ptr<Timer> m_elapsedTimer;
     std::unique_ptr<Timer> m_stepTimer;
     bool m_mp3 = false;

@@ -19,6 +19,9 @@ public:
     virtual bool finish(QString *error) = 0;
     // Gives up: nothing of the output file is left behind.
     virtual void abort() = 0;
+    // How many MP3 bytes the encoder has put out so far (it may hold back a little it
+    // has not yet written); -1 when the sink cannot tell. Called where write is.
+    virtual qint64 encodedBytes() const { return -1; }
 };
 
 // Turns sound into MP3 files with the stored encoder options. Calls block until the

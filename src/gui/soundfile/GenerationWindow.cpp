@@ -1,5 +1,7 @@
 #include "gui/soundfile/GenerationWindow.h"
 
+#include "gui/soundfile/BatchListPanel.h"
+
 #include "core/soundfile/GenerationWindowModel.h"
 
 #include <QCheckBox>
@@ -26,7 +28,7 @@ Widget *named(Widget *widget, const char *name)
 
 } // namespace
 
-GenerationWindow::GenerationWindow(GenerationWindowModel &model, QWidget *parent)
+GenerationWindow::GenerationWindow(GenerationWindowModel &model, QWidget *parent, BatchFileDialogs *batchDialogs)
     : QWidget(parent, Qt::Window), m_model(model),
       m_output(named(new QLineEdit(this), "编辑框1")),
       m_busyMark(named(new QLabel(this), "透明标签1")),
@@ -51,7 +53,6 @@ GenerationWindow::GenerationWindow(GenerationWindowModel &model, QWidget *parent
 {
     setWindowTitle(model.caption());
     m_output->setReadOnly(true);
-    m_splitSize->setReadOnly(true); // the split size belongs to the compatible way, which comes later
     m_note->setWordWrap(true);
     m_formatsNote->setWordWrap(true);
     m_progress->setRange(0, 1000);
@@ -62,6 +63,17 @@ GenerationWindow::GenerationWindow(GenerationWindowModel &model, QWidget *parent
     outputRow->addWidget(m_output, 1);
     outputRow->addWidget(m_busyMark);
     layout->addLayout(outputRow);
+    if (model.scope() == GenerationWindowModel::Scope::Batch && model.batchList()) {
+        // The output folder and the list take the output file's place.
+        if (!batchDialogs) {
+            m_ownDialogs = std::make_unique<DesktopBatchFileDialogs>();
+            batchDialogs = m_ownDialogs.get();
+        }
+        m_output->hide();
+        m_batchPanel = new BatchListPanel(model, *model.batchList(), *batchDialogs, this);
+        layout->addWidget(m_batchPanel, 1);
+        resize(910, height());
+    }
     auto *formats = new QHBoxLayout;
     formats->addWidget(m_mp3);
     formats->addWidget(m_wav);
@@ -101,6 +113,7 @@ GenerationWindow::GenerationWindow(GenerationWindowModel &model, QWidget *parent
     connect(m_wav, &QCheckBox::clicked, &model, &GenerationWindowModel::setWav);
     connect(m_compatible, &QCheckBox::clicked, &model, &GenerationWindowModel::setCompatible);
     connect(m_lrc, &QCheckBox::clicked, &model, &GenerationWindowModel::setLrc);
+    connect(m_splitSize, &QLineEdit::textEdited, &model, &GenerationWindowModel::setSplitSize);
     connect(m_chime, &QCheckBox::clicked, &model, &GenerationWindowModel::setChime);
     connect(m_reveal, &QCheckBox::clicked, &model, &GenerationWindowModel::setReveal);
     connect(m_shutdown, &QCheckBox::clicked, &model, &GenerationWindowModel::setShutdown);
@@ -110,6 +123,8 @@ GenerationWindow::GenerationWindow(GenerationWindowModel &model, QWidget *parent
             m_model.close();
     });
     connect(&model, &GenerationWindowModel::changed, this, [this] { showModel(m_model); });
+    connect(&model, &GenerationWindowModel::messageWanted, this,
+            [this](const QString &title, const QString &text) { QMessageBox::information(this, title, text); });
     connect(&model, &GenerationWindowModel::closeWanted, this, [this] {
         m_closeAllowed = true;
         close();
@@ -117,8 +132,11 @@ GenerationWindow::GenerationWindow(GenerationWindowModel &model, QWidget *parent
     showModel(model);
 }
 
+GenerationWindow::~GenerationWindow() = default;
+
 void GenerationWindow::showModel(const GenerationWindowModel &model)
 {
+    setWindowTitle(model.caption());
     m_output->setText(model.outputPath());
     m_busyMark->setText(model.busyMark());
     m_mp3->setChecked(model.mp3());
@@ -127,7 +145,8 @@ void GenerationWindow::showModel(const GenerationWindowModel &model)
     m_wav->setVisible(model.wavVisible());
     m_splitLabel->setVisible(model.splitSizeVisible());
     m_splitSize->setVisible(model.splitSizeVisible());
-    m_splitSize->setText(model.splitSize());
+    if (m_splitSize->text() != model.splitSize())
+        m_splitSize->setText(model.splitSize()); // not while typing: the cursor stays
     m_compatible->setChecked(model.compatible());
     m_speed->setText(model.speedText());
     m_lrc->setChecked(model.lrc());

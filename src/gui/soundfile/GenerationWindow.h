@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -9,6 +11,9 @@ class QProgressBar;
 class QPushButton;
 
 namespace vellora {
+
+class BatchFileDialogs;
+class BatchListPanel;
 
 class GenerationWindowModel;
 
@@ -18,7 +23,10 @@ class GenerationWindowModel;
 class GenerationWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit GenerationWindow(GenerationWindowModel &model, QWidget *parent = nullptr);
+    // In batch scope the list panel uses dialogs (the desktop's when none are given).
+    explicit GenerationWindow(GenerationWindowModel &model, QWidget *parent = nullptr,
+                              BatchFileDialogs *batchDialogs = nullptr);
+    ~GenerationWindow() override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -29,6 +37,8 @@ private:
     bool confirmClose();
 
     GenerationWindowModel &m_model;
+    std::unique_ptr<BatchFileDialogs> m_ownDialogs;
+    BatchListPanel *m_batchPanel = nullptr;
     QLineEdit *m_output;
     QLabel *m_busyMark;
     QCheckBox *m_mp3;

@@ -150,6 +150,8 @@ public:
         return publish(m_partialPath, m_mp3Path, error);
     }
 
+    qint64 encodedBytes() const override { return QFileInfo(m_partialPath).size(); }
+
     void abort() override
     {
         closeInput();

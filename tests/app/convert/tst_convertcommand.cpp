@@ -1,9 +1,11 @@
+#include "core/common/GbkCodec.h"
 #include "core/reading/segmentation/PauseSymbolTable.h"
 #include "fakes/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -18,6 +20,8 @@ private slots:
     void mp3RemovesItsWaveUnlessBothAreAsked();
     void refusesWhatCannotBeDone_data();
     void refusesWhatCannotBeDone();
+    void compatibleModeWritesLyricsThatFollowTheAudio();
+    void severalInputsGoIntoAFolderUnderTheirNames();
 
 private:
     struct Result {
@@ -156,6 +160,8 @@ void TestConvertCommand::refusesWhatCannotBeDone_data()
     QTest::newRow("input missing") << QStringLiteral("/nonexistent-folder/in.txt") << QStringLiteral("OUT/书.wav") << 1
                                    << QStringLiteral("in.txt");
     QTest::newRow("not a sound file name") << QString() << QStringLiteral("OUT/书.ogg") << 2 << QStringLiteral(".wav or .mp3");
+    QTest::newRow("several inputs without a folder")
+        << QString() << QStringLiteral("OUT/书.txt OUT/书.wav") << 2 << QStringLiteral("output folder");
 }
 
 void TestConvertCommand::refusesWhatCannotBeDone()
@@ -168,12 +174,98 @@ void TestConvertCommand::refusesWhatCannotBeDone()
     if (input.isEmpty())
         input = writeText(dir, "一句话。\n");
     output.replace(QStringLiteral("OUT"), dir.path());
-    const Result result = run({QStringLiteral("--data-dir"), dir.filePath(QStringLiteral("data")),
-                               QStringLiteral("--convert"), input, output});
+    const QStringList outputs = output.split(u' ');
+    output = outputs.last();
+    const Result result = run(QStringList{QStringLiteral("--data-dir"), dir.filePath(QStringLiteral("data")),
+                                          QStringLiteral("--convert"), input}
+                              + outputs);
     QCOMPARE(result.status, status);
     QVERIFY(result.out.isEmpty());
     QVERIFY2(QString::fromUtf8(result.err).contains(message), result.err.constData());
     QVERIFY(!QFileInfo::exists(output));
+}
+
+void TestConvertCommand::compatibleModeWritesLyricsThatFollowTheAudio()
+{
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("data"));
+    QVERIFY(QDir().mkpath(data));
+    vellora::PauseSymbolTable::writeFile(data, {{QStringLiteral("。"), QStringLiteral("1")}});
+    const QString input = writeText(dir, "今天天气很好。我们去公园散步。");
+    const QString output = dir.filePath(QStringLiteral("书.mp3"));
+    const Result result = run({QStringLiteral("--data-dir"), data, QStringLiteral("--convert"), input, output,
+                               QStringLiteral("--lrc")});
+    QCOMPARE(result.status, 0);
+    QCOMPARE(QString::fromUtf8(result.out), output + u'\n' + dir.filePath(QStringLiteral("书.lrc")) + u'\n');
+    const QString lyrics = vellora::GbkCodec::decode(vellora::test::readFileBytes(dir.filePath(QStringLiteral("书.lrc"))));
+    QVERIFY2(lyrics.startsWith(QStringLiteral("[al:Vellora]\r\n[by:Vellora 5.9]\r\n\r\n[00:00.00]今天天气很好。\r\n[00:")),
+             qPrintable(lyrics));
+    const QRegularExpression tag(QStringLiteral("\\[00:(\\d+(?:\\.\\d+)?)\\]我们"));
+    const QRegularExpressionMatch second = tag.match(lyrics);
+    QVERIFY2(second.hasMatch(), qPrintable(lyrics));
+    const double secondTag = second.captured(1).toDouble();
+
+    // The decoded MP3: the second sentence is heard one second (its pause) after the
+    // first sentence's speech ended, which is where its lyric line starts.
+    QProcess lame;
+    const QString decoded = dir.filePath(QStringLiteral("back.wav"));
+    lame.start(QStringLiteral("lame"), {QStringLiteral("--quiet"), QStringLiteral("--decode"), output, decoded});
+    QVERIFY(lame.waitForFinished(60000) && lame.exitCode() == 0);
+    const QByteArray bytes = vellora::test::readFileBytes(decoded);
+    const int rate = int(qFromLittleEndian<quint32>(bytes.constData() + 24));
+    const qsizetype dataAt = bytes.indexOf("data") + 8;
+    const auto *samples = reinterpret_cast<const qint16 *>(bytes.constData() + dataAt);
+    const qsizetype count = (bytes.size() - dataAt) / 2;
+    // The first quiet stretch of more than 0.8 s, and the sound after it.
+    qsizetype quietStart = -1, soundAgain = -1, run = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (std::abs(samples[i]) < 300) {
+            if (++run == qsizetype(rate * 0.8) && quietStart < 0)
+                quietStart = i - run + 1;
+        } else {
+            if (quietStart >= 0 && i > quietStart) {
+                soundAgain = i;
+                break;
+            }
+            run = 0;
+        }
+    }
+    QVERIFY(quietStart > 0 && soundAgain > quietStart);
+    const double quietStartS = double(quietStart) / rate, soundAgainS = double(soundAgain) / rate;
+    const QString measured = QStringLiteral("tag %1 s, quiet from %2 s to %3 s").arg(secondTag).arg(quietStartS).arg(soundAgainS);
+    qInfo().noquote() << measured;
+    // The tag is after the last sound of the first sentence (the engine's own short
+    // closing quiet belongs to it) and a second before the next sound.
+    QVERIFY2(secondTag >= quietStartS - 0.03, qPrintable(measured));
+    QVERIFY2(std::abs(soundAgainS - 1.0 - secondTag) <= 0.03 + 0.02, qPrintable(measured));
+}
+
+void TestConvertCommand::severalInputsGoIntoAFolderUnderTheirNames()
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("a"));
+    QDir(dir.path()).mkpath(QStringLiteral("b"));
+    QDir(dir.path()).mkpath(QStringLiteral("out"));
+    QStringList inputs;
+    for (const char *name : {"a/第一章.txt", "b/第一章.txt", "b/第二章.txt"}) {
+        const QString path = dir.filePath(QString::fromUtf8(name));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("一句话。");
+        inputs.append(path);
+    }
+    const QString out = dir.filePath(QStringLiteral("out"));
+    const Result result = run(QStringList{QStringLiteral("--data-dir"), dir.filePath(QStringLiteral("data")),
+                                          QStringLiteral("--convert")}
+                              + inputs + QStringList{out});
+    QVERIFY2(result.status == 0, result.err.constData());
+    const QStringList expected{QStringLiteral("第一章.wav"), QStringLiteral("第一章-2b.wav"), QStringLiteral("第二章.wav")};
+    QStringList printed;
+    for (const QString &name : expected)
+        printed.append(QDir(out).filePath(name));
+    QCOMPARE(QString::fromUtf8(result.out), printed.join(u'\n') + u'\n');
+    for (const QString &path : printed)
+        QVERIFY(QFileInfo(path).size() > 46);
 }
 
 QTEST_GUILESS_MAIN(TestConvertCommand)

@@ -12,6 +12,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QDropEvent>
+#include <QUrl>
+#include <QMimeData>
+#include <QDir>
+#include <QMouseEvent>
+#include <QMenu>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace vellora;
@@ -55,6 +62,16 @@ private:
     FakeClock &m_clock;
 };
 
+// Dialogs that answer as the test has set them, and an opener that records.
+struct ScriptedBatchDialogs final : BatchFileDialogs {
+    QStringList files;
+    QString folder;
+    QStringList opened;
+    QStringList chooseTextFiles(QWidget *, const QString &) override { return files; }
+    QString chooseFolder(QWidget *, const QString &) override { return folder; }
+    void open(const QString &path) override { opened.append(path); }
+};
+
 struct Rig : MainWindowRig {
     QTemporaryDir dir;
     std::unique_ptr<SoundFileSources> sources;
@@ -63,6 +80,7 @@ struct Rig : MainWindowRig {
     FixedChooser *chooser;
     CountingChime *chime;
     RecordingRevealer *revealer;
+    ScriptedBatchDialogs *batchDialogs;
 
     Rig()
     {
@@ -80,6 +98,9 @@ struct Rig : MainWindowRig {
         services.revealer = std::move(ownRevealer);
         services.power = std::make_unique<FakePower>();
         services.timers = std::make_unique<ClockTimers>(clock);
+        auto ownDialogs = std::make_unique<ScriptedBatchDialogs>();
+        batchDialogs = ownDialogs.get();
+        services.batchDialogs = std::move(ownDialogs);
         soundFiles = std::make_unique<SoundFileWiring>(window, windowState, settings, *sources,
                                                        commands, documents->controller(), nullptr, nullptr, mainEngine,
                                                        std::move(services));
@@ -105,6 +126,7 @@ private slots:
     void keyAndMenuItems();
     void emptyTextIsRefusedInTheCaption();
     void startWritesTheFileAndComesBack();
+    void batchConvertsTheListedFiles();
 };
 
 void GenerationWiringTest::keyAndMenuItems()
@@ -118,7 +140,7 @@ void GenerationWiringTest::keyAndMenuItems()
         fileItems << action->text();
     QVERIFY(fileItems.contains(QStringLiteral("将当前内容转成声音文件")));
     QVERIFY(fileItems.contains(QStringLiteral("批量生成声音文件...")));
-    QVERIFY(!rig.commands.isEnabled(command_ids::SoundFileBatch));
+    QVERIFY(rig.commands.isEnabled(command_ids::SoundFileBatch));
 }
 
 void GenerationWiringTest::emptyTextIsRefusedInTheCaption()
@@ -163,6 +185,93 @@ void GenerationWiringTest::startWritesTheFileAndComesBack()
     QTRY_VERIFY(!rig.soundFiles->generationWindow());
     QVERIFY(rig.window.isVisible());
     QVERIFY(rig.commands.isEnabled(command_ids::ReadingStart));
+}
+
+void GenerationWiringTest::batchConvertsTheListedFiles()
+{
+    Rig rig;
+    QStringList files;
+    for (const char *name : {"a/第一章.txt", "b/第一章.txt", "b/第二章.txt"}) {
+        const QString path = rig.dir.filePath(QString::fromUtf8(name));
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("一句话。");
+        files.append(path);
+    }
+    rig.batchDialogs->files = files;
+    rig.batchDialogs->folder = rig.dir.filePath(QStringLiteral("out"));
+    QDir().mkpath(rig.batchDialogs->folder);
+
+    rig.commands.trigger(command_ids::SoundFileBatch);
+    GenerationWindow *generation = rig.soundFiles->generationWindow();
+    QVERIFY(generation);
+    QCOMPARE(generation->windowTitle(), QStringLiteral("Vellora 5.9 - 批量生成声音设置"));
+    QVERIFY(!rig.control<QLineEdit>("编辑框1")->isVisible());
+    auto *list = rig.control<QTreeWidget>("超级列表框1");
+    QVERIFY(list);
+
+    rig.control<QPushButton>("按钮添加")->click();
+    QCOMPARE(list->topLevelItemCount(), 3);
+    QCOMPARE(list->topLevelItem(1)->text(1), files.at(1));
+    QCOMPARE(rig.settings.text(QStringLiteral("初始目录")), QFileInfo(files.first()).absolutePath());
+    QVERIFY(QFileInfo::exists(rig.dir.filePath(QStringLiteral("2-txt.ini"))));
+
+    // The list takes drops; a file is taken whatever its type, and 删除 removes the
+    // selected row again. (A synthetic drop event is never delivered without a drag in
+    // progress, so the file comes through the dialog here.)
+    QWidget *dropTarget = generation->findChild<QWidget *>(QStringLiteral("拖放对象1"));
+    QCOMPARE(dropTarget, list->viewport());
+    QVERIFY(dropTarget->acceptDrops());
+    const QString song = rig.dir.filePath(QStringLiteral("song.mp3"));
+    QFile(song).open(QIODevice::WriteOnly);
+    rig.batchDialogs->files = {song, files.at(1)};
+    rig.control<QPushButton>("按钮添加")->click();
+    QCOMPARE(list->topLevelItemCount(), 4);
+    QCOMPARE(list->topLevelItem(3)->text(0), QStringLiteral("song.mp3"));
+    QCOMPARE(list->currentItem(), list->topLevelItem(1)); // the second was listed already
+    list->setCurrentItem(list->topLevelItem(3));
+    rig.control<QPushButton>("删除按钮")->click();
+    QCOMPARE(list->topLevelItemCount(), 3);
+    QCOMPARE(list->currentItem(), list->topLevelItem(2));
+
+    // Dragging the first row onto the third: 2, 3, 1.
+    QWidget *viewport = list->viewport();
+    const QPoint first = list->visualItemRect(list->topLevelItem(0)).center();
+    const QPoint third = list->visualItemRect(list->topLevelItem(2)).center();
+    list->setCurrentItem(list->topLevelItem(0));
+    QMouseEvent press(QEvent::MouseButtonPress, first, viewport->mapToGlobal(first), Qt::LeftButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(viewport, &press);
+    QMouseEvent move(QEvent::MouseMove, third, viewport->mapToGlobal(third), Qt::NoButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(viewport, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, third, viewport->mapToGlobal(third), Qt::LeftButton, Qt::NoButton, {});
+    QCoreApplication::sendEvent(viewport, &release);
+    QCOMPARE(list->topLevelItem(0)->text(1), files.at(1));
+    QCOMPARE(list->topLevelItem(2)->text(1), files.at(0));
+    QCOMPARE(list->currentItem(), list->topLevelItem(2));
+
+    // The menu's opener gets the selected file.
+    auto *menu = rig.control<QMenu>("菜单操作");
+    QVERIFY(menu);
+    for (QAction *action : menu->actions())
+        if (action->text() == QStringLiteral("用记事本打开选中文件"))
+            action->trigger();
+    QCOMPARE(rig.batchDialogs->opened, QStringList{files.at(0)});
+
+    rig.control<QPushButton>("按钮浏览")->click();
+    QCOMPARE(rig.control<QLineEdit>("编辑框2")->text(), rig.batchDialogs->folder);
+    rig.control<QPushButton>("按钮开始")->click();
+    QTRY_VERIFY(!rig.mainEngine.callsOf(FakeSpeechCall::StartFileJob).isEmpty());
+    QVERIFY(generation->windowTitle().startsWith(QStringLiteral("Vellora 5.9 - 批量生成-生成声音   正在生成：")));
+    const QDir out(rig.batchDialogs->folder);
+    QVERIFY(QTest::qWaitFor([&] {
+        rig.clock.advance(50);
+        return !rig.soundFiles->generationWindow();
+    }, 20000));
+    // In list order (2, 3, 1): b/第一章 first, so a/第一章 is the later one of the name.
+    QCOMPARE(out.entryList(QDir::Files, QDir::Name),
+             (QStringList{QStringLiteral("第一章-3b.wav"), QStringLiteral("第一章.wav"), QStringLiteral("第二章.wav")}));
+    QCOMPARE(rig.chime->played, 3);
 }
 
 QTEST_MAIN(GenerationWiringTest)

@@ -1,3 +1,5 @@
+#include "core/soundfile/CompatibleSentences.h"
+#include "core/soundfile/GenerationChunks.h"
 #include "core/soundfile/GenerationWindowModel.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FakeMp3Encoder.h"
@@ -5,7 +7,9 @@
 #include "fakes/FakeSpeechEngine.h"
 #include "fakes/TestDataDir.h"
 
+#include <QDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace vellora;
@@ -29,6 +33,21 @@ struct Rig : GenerationRunMaker {
     std::unique_ptr<GenerationRun> makeRun(const GenerationRequest &request) override
     {
         return std::make_unique<GenerationRun>(engine, encoder, preparer, request);
+    }
+    // Off: the maker has no compatible runs, as a maker need not.
+    bool compatibleRuns = false;
+    GenerationMarkupSettings markup;
+    CompatibleRunMade makeCompatibleRun(const GenerationRequest &request, qint64 splitBytes, bool lrc) override
+    {
+        if (!compatibleRuns)
+            return GenerationRunMaker::makeCompatibleRun(request, splitBytes, lrc);
+        const CompatiblePlan plan = planCompatibleSentences(request.text, request.kind, markup, lrc);
+        if (!plan.refusal.isEmpty())
+            return {nullptr, plan.refusal};
+        return {std::make_unique<CompatibleRun>(engine, encoder, plan.sentences,
+                                                CompatibleOutput{generation_chunks::outputBase(request.outputPath),
+                                                                 splitBytes, lrc}),
+                {}};
     }
     std::unique_ptr<GenerationWindowModel> model(GenerationWindowModel::Setup setup = {})
     {
@@ -64,6 +83,9 @@ private slots:
     void compatibleForcedByVoiceNames();
     void compatibleRules();
     void compatibleStartIsRefusedWithANote();
+    void compatibleGenerationWritesPartsAndLyrics();
+    void batchStartChecksShowAMessage();
+    void batchConvertsEveryFileOneAfterAnother();
     void unwritableFolderIsRefusedWithANote();
     void memoryNote();
     void finishingBoxesKeepTheirSettings();
@@ -164,13 +186,114 @@ void GenerationWindowModelTest::compatibleRules()
 
 void GenerationWindowModelTest::compatibleStartIsRefusedWithANote()
 {
+    // Without compatible runs, and with a role text that names no role.
     Rig rig;
     auto model = rig.model();
     model->setCompatible(true);
     QVERIFY(!model->start());
-    QVERIFY(model->note().contains(QStringLiteral("以后")));
+    QVERIFY(!model->note().isEmpty());
+    QVERIFY(model->noteIsWarning());
+    QVERIFY(model->startEnabled());
+
+    rig.compatibleRuns = true;
+    auto roles = rig.model({.kind = ReadingKind::Role});
+    roles->setCompatible(true);
+    QVERIFY(!roles->start());
+    QCOMPARE(roles->note(), NoRoleToSpeakRefusal);
+    QVERIFY(roles->startEnabled());
+    QVERIFY(rig.engine.callsOf(FakeSpeechCall::StartFileJob).isEmpty());
+}
+
+void GenerationWindowModelTest::compatibleGenerationWritesPartsAndLyrics()
+{
+    Rig rig;
+    rig.compatibleRuns = true;
+    rig.markup.mixed.pauses = {{QStringLiteral("。"), QStringLiteral("1")}};
+    auto model = rig.model({.text = QStringLiteral("你好。再见。")});
+    model->setLrc(true); // brings the compatible way with it
+    model->setSplitSize(QString()); // empty: every sentence a part of its own
+    QCOMPARE(rig.model()->splitSize(), QString());
+    QSignalSpy written(model.get(), &GenerationWindowModel::fileWritten);
+    QVERIFY(model->start());
+    QCOMPARE(model->busyMark(), QStringLiteral("文件生成中"));
+    QVERIFY(model->generating());
+    QVERIFY(QTest::qWaitFor([&] {
+        rig.clock.advance(5);
+        return !model->generating();
+    }));
+    QCOMPARE(model->busyMark(), QStringLiteral("2"));
+    QVERIFY(model->outcome().succeeded());
+    QStringList files;
+    for (const char *name : {"书1.mp3", "书1.lrc", "书2.mp3", "书2.lrc"})
+        files.append(rig.data.dir.filePath(QString::fromUtf8(name)));
+    QCOMPARE(model->outcome().written, files);
+    QCOMPARE(written.size(), 4);
+    for (const QString &file : files)
+        QVERIFY(QFile::exists(file));
+}
+
+void GenerationWindowModelTest::batchStartChecksShowAMessage()
+{
+    Rig rig;
+    BatchList list(rig.data.dir.path());
+    auto model = rig.model({.scope = GenerationWindowModel::Scope::Batch, .batchList = &list});
+    QSignalSpy messages(model.get(), &GenerationWindowModel::messageWanted);
+    QVERIFY(!model->start());
+    QCOMPARE(messages.last().at(0).toString(), QStringLiteral("文件保存到哪里？"));
+    model->setFolder(rig.data.dir.path());
+    QVERIFY(!model->start());
+    QCOMPARE(messages.last().at(1).toString(), QStringLiteral("还没有可生成文件，请添加文本文件！"));
+    list.add({rig.data.dir.filePath(QStringLiteral("deleted.txt"))});
+    QVERIFY(!model->start());
+    QCOMPARE(messages.last().at(1).toString(), QStringLiteral("要生成文件不存在或已经被删除，请重新添加文本文件！"));
     QVERIFY(model->startEnabled());
     QVERIFY(rig.engine.callsOf(FakeSpeechCall::StartFileJob).isEmpty());
+}
+
+void GenerationWindowModelTest::batchConvertsEveryFileOneAfterAnother()
+{
+    Rig rig;
+    QTemporaryDir texts;
+    QStringList inputs;
+    for (const char *name : {"a/第一章.txt", "b/第一章.txt"}) {
+        const QString path = texts.filePath(QString::fromUtf8(name));
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("第%1个文件。").arg(inputs.size() + 1).toUtf8());
+        inputs.append(path);
+    }
+    BatchList list(rig.data.dir.path());
+    list.add(inputs);
+    auto model = rig.model({.scope = GenerationWindowModel::Scope::Batch, .batchList = &list});
+    const QString out = rig.data.dir.filePath(QStringLiteral("out"));
+    QDir().mkpath(out);
+    model->setFolder(out);
+    QSignalSpy closing(model.get(), &GenerationWindowModel::closeWanted);
+    QSignalSpy chimes(model.get(), &GenerationWindowModel::chimeWanted);
+
+    QVERIFY(model->start());
+    QCOMPARE(model->caption(), QStringLiteral("Vellora 5.9 - 批量生成-生成声音   正在生成：第一章.txt"));
+    QCOMPARE(list.selected(), 0);
+    QCOMPARE(model->outputPath(), QDir(out).filePath(QStringLiteral("第一章.wav")));
+    QVERIFY(QTest::qWaitFor([&] {
+        rig.clock.advance(50);
+        return list.selected() == 1;
+    }));
+    QCOMPARE(model->outputPath(), QDir(out).filePath(QStringLiteral("第一章-2b.wav")));
+    QVERIFY(!model->startEnabled());
+    QVERIFY(closing.isEmpty());
+    QVERIFY(QTest::qWaitFor([&] {
+        rig.clock.advance(50);
+        return !closing.isEmpty();
+    }));
+    QCOMPARE(chimes.size(), 2);
+    // The names end in .wav; the formats written are those chosen (MP3 here).
+    QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name),
+             (QStringList{QStringLiteral("第一章-2b.mp3"), QStringLiteral("第一章.mp3")}));
+    const auto jobs = rig.engine.callsOf(FakeSpeechCall::StartFileJob);
+    QCOMPARE(jobs.size(), 2);
+    QCOMPARE(jobs.at(1).pieces.first().text, QStringLiteral("第2个文件。"));
 }
 
 void GenerationWindowModelTest::unwritableFolderIsRefusedWithANote()
