@@ -36,10 +36,11 @@ namespace {
 
 const QString InitialFolderKey = QStringLiteral("生成声音初始目录");
 
-// Reading that starts anew is held back while the window exists.
-const QStringList ReadingStarts = {command_ids::ReadingStart, command_ids::ReadingFromCursor,
-                                   command_ids::ReadingSelectionOnly, command_ids::ReadingPasteAndRead,
-                                   command_ids::FileImportAndRead};
+// Held back while the window exists: reading that starts anew, and showing the main
+// window (the tray's click), which steps aside while a file is made.
+const QStringList HeldBack = {command_ids::ReadingStart, command_ids::ReadingFromCursor,
+                              command_ids::ReadingSelectionOnly, command_ids::ReadingPasteAndRead,
+                              command_ids::FileImportAndRead, command_ids::AppToggleWindow};
 
 } // namespace
 
@@ -181,7 +182,7 @@ void SoundFileWiring::onCloseWanted()
 
 void SoundFileWiring::setMainWindowLocked(bool locked)
 {
-    for (const QString &id : ReadingStarts)
+    for (const QString &id : HeldBack)
         m_commands.setEnabled(id, !locked);
     const int otherPage = m_kind == ReadingKind::Role ? MainWindow::ReadingPage : MainWindow::RolePage;
     if (otherPage < m_window.tabs()->count())

@@ -163,6 +163,7 @@ void GenerationWiringTest::startWritesTheFileAndComesBack()
     QVERIFY(rig.control<QCheckBox>("选择框wav")->isChecked());
     QVERIFY(!rig.control<QCheckBox>("选择框mp3")->isChecked());
     QVERIFY(!rig.commands.isEnabled(command_ids::ReadingStart)); // no reading while the window exists
+    QVERIFY(!rig.commands.isEnabled(command_ids::AppToggleWindow)); // nor the tray's click on the main window
 
     // Triggering again brings the same window forward.
     rig.commands.trigger(command_ids::SoundFileCurrent);
@@ -185,6 +186,7 @@ void GenerationWiringTest::startWritesTheFileAndComesBack()
     QTRY_VERIFY(!rig.soundFiles->generationWindow());
     QVERIFY(rig.window.isVisible());
     QVERIFY(rig.commands.isEnabled(command_ids::ReadingStart));
+    QVERIFY(rig.commands.isEnabled(command_ids::AppToggleWindow));
 }
 
 void GenerationWiringTest::batchConvertsTheListedFiles()
