@@ -45,7 +45,8 @@ CommandLine::CommandLine()
                        "Sound files without a window:\n"
                        "  vellora [--data-dir DIR] --convert IN.txt OUT.wav|OUT.mp3 [--wav-and-mp3] [--role]\n"
                        "                                  [--compatible] [--lrc]\n"
-                       "  vellora [--data-dir DIR] --convert IN.txt [MORE.txt ...] OUTDIR [...]"));
+                       "  vellora [--data-dir DIR] --convert IN.txt [MORE.txt ...] OUTDIR [...]\n"
+                       "    (into OUTDIR: WAV files; WAV and MP3 with --wav-and-mp3; MP3 with --compatible)"));
     for (const QCommandLineOption *option : {&m_help, &m_version, &m_dataDir, &m_read, &m_say, &m_listVoices, &m_voice,
                                              &m_rate, &m_volume, &m_wav, &m_convert, &m_wavAndMp3, &m_role, &m_compatible, &m_lrc})
         m_parser.addOption(*option);

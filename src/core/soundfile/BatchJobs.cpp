@@ -21,12 +21,13 @@ QString baseOf(const QString &fileName)
 
 // Any file a generation with this base would write: the WAV, the MP3, the lyric file
 // and the first numbered part.
-bool soundFilesExist(const QDir &folder, const QString &base)
+// The first sound or lyric file of that base name already in the folder, or "".
+QString existingSoundFile(const QDir &folder, const QString &base)
 {
     for (const char *suffix : {".wav", ".mp3", ".lrc", "1.mp3", "1.lrc"})
         if (QFileInfo::exists(folder.filePath(base + QLatin1String(suffix))))
-            return true;
-    return false;
+            return base + QLatin1String(suffix);
+    return {};
 }
 
 } // namespace
@@ -59,14 +60,14 @@ BatchStart buildBatchJobs(const QList<BatchRow> &rows, const QString &folder)
         } else {
             used.insert(name);
         }
-        if (soundFilesExist(dir, base)) {
+        if (const QString existing = existingSoundFile(dir, base); !existing.isEmpty()) {
             QString free;
             for (int n = 2;; ++n) {
                 free = base + QStringLiteral("(%1)").arg(n);
-                if (!soundFilesExist(dir, free) && !used.contains(free))
+                if (existingSoundFile(dir, free).isEmpty() && !used.contains(free))
                     break;
             }
-            renamed.append(QStringLiteral("「%1」已存在，改存为「%2」").arg(base + QStringLiteral(".wav"), free + QStringLiteral(".wav")));
+            renamed.append(QStringLiteral("「%1」已存在，改用名字「%2」").arg(existing, free));
             used.insert(free);
             base = free;
         }

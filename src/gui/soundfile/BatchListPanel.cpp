@@ -1,5 +1,7 @@
 #include "gui/soundfile/BatchListPanel.h"
 
+#include "gui/shell/NamedControl.h"
+
 #include "core/soundfile/BatchList.h"
 #include "core/soundfile/GenerationWindowModel.h"
 
@@ -21,17 +23,6 @@
 #include <QVBoxLayout>
 
 namespace vellora {
-
-namespace {
-
-template <typename W>
-W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QString::fromUtf8(name));
-    return widget;
-}
-
-} // namespace
 
 QStringList DesktopBatchFileDialogs::chooseTextFiles(QWidget *parent, const QString &folder)
 {

@@ -1,5 +1,7 @@
 #include "gui/soundfile/GenerationWindow.h"
 
+#include "gui/shell/NamedControl.h"
+
 #include "gui/soundfile/BatchListPanel.h"
 
 #include "core/soundfile/GenerationWindowModel.h"
@@ -16,17 +18,6 @@
 #include <QVBoxLayout>
 
 namespace vellora {
-
-namespace {
-
-template<typename Widget>
-Widget *named(Widget *widget, const char *name)
-{
-    widget->setObjectName(QString::fromUtf8(name));
-    return widget;
-}
-
-} // namespace
 
 GenerationWindow::GenerationWindow(GenerationWindowModel &model, QWidget *parent, BatchFileDialogs *batchDialogs)
     : QWidget(parent, Qt::Window), m_model(model),

@@ -29,28 +29,29 @@ private slots:
         QTest::addColumn<QStringList>("inputs");   // relative to the texts folder; "-" marks a missing file
         QTest::addColumn<QStringList>("existing"); // already in the output folder
         QTest::addColumn<QStringList>("outputs");
-        QTest::addColumn<bool>("noted");
+        QTest::addColumn<QString>("note"); // the message's words for a name changed; empty: no message
         QTest::newRow("same name in two folders")
             << QStringList{"a/第一章.txt", "b/第一章.txt"} << QStringList{}
-            << QStringList{"第一章.wav", "第一章-2b.wav"} << false;
+            << QStringList{"第一章.wav", "第一章-2b.wav"} << QString();
         QTest::newRow("three of one name")
             << QStringList{"a/x.txt", "b/y.txt", "c/x.txt", "d/x.txt"} << QStringList{}
-            << QStringList{"x.wav", "y.wav", "x-3b.wav", "x-4b.wav"} << false;
+            << QStringList{"x.wav", "y.wav", "x-3b.wav", "x-4b.wav"} << QString();
         QTest::newRow("missing files are skipped, rows still counted")
             << QStringList{"-a/x.txt", "b/x.txt", "c/x.txt"} << QStringList{}
-            << QStringList{"x.wav", "x-3b.wav"} << false;
+            << QStringList{"x.wav", "x-3b.wav"} << QString();
         QTest::newRow("an older output is not overwritten")
             << QStringList{"a/x.txt", "b/y.txt"} << QStringList{"x.mp3", "x(2).wav"}
-            << QStringList{"x(3).wav", "y.wav"} << true;
+            << QStringList{"x(3).wav", "y.wav"} << QStringLiteral("「x.mp3」已存在，改用名字「x(3)」");
         QTest::newRow("older numbered parts count too")
-            << QStringList{"a/x.txt"} << QStringList{"x1.mp3"} << QStringList{"x(2).wav"} << true;
+            << QStringList{"a/x.txt"} << QStringList{"x1.mp3"} << QStringList{"x(2).wav"}
+            << QStringLiteral("「x1.mp3」已存在，改用名字「x(2)」");
     }
     void outputNames()
     {
         QFETCH(QStringList, inputs);
         QFETCH(QStringList, existing);
         QFETCH(QStringList, outputs);
-        QFETCH(bool, noted);
+        QFETCH(QString, note);
         QTemporaryDir texts;
         QTemporaryDir out;
         QList<BatchRow> rows;
@@ -74,7 +75,8 @@ private slots:
             QCOMPARE(job.input, rows.at(job.row).path);
         }
         QCOMPARE(got, outputs);
-        QCOMPARE(!start.message.isEmpty(), noted);
+        QCOMPARE(start.message.isEmpty(), note.isEmpty());
+        QVERIFY2(start.message.contains(note), qPrintable(start.message));
     }
 
     void refusals_data()
