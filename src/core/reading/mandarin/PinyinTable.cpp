@@ -47,6 +47,7 @@ PinyinTable PinyinTable::fromCompiled(QByteArray block)
         table.m_block = std::move(block);
         table.m_bytes = reinterpret_cast<const uchar *>(table.m_block.constData());
         table.m_size = quint32(table.m_block.size());
+        std::memcpy(&table.m_head, table.m_bytes, sizeof table.m_head);
     }
     return table;
 }
@@ -58,8 +59,7 @@ PinyinTable PinyinTable::builtIn()
 
 quint32 PinyinTable::findWord(const char16_t *units, qsizetype count) const
 {
-    pf::Header head;
-    std::memcpy(&head, m_bytes, sizeof head);
+    const pf::Header &head = m_head;
     const quint32 mask = head.bucketCount - 1;
     const quint32 end = m_size;
     // Probing ends at an empty slot, and at the latest after one round.
@@ -78,8 +78,7 @@ quint32 PinyinTable::findWord(const char16_t *units, qsizetype count) const
 
 quint32 PinyinTable::findExtended(char32_t codePoint) const
 {
-    pf::Header head;
-    std::memcpy(&head, m_bytes, sizeof head);
+    const pf::Header &head = m_head;
     quint32 low = 0;
     quint32 high = head.extendedCount;
     while (low < high) {
@@ -102,8 +101,7 @@ PinyinTable::Match PinyinTable::longestWordAt(QStringView text, qsizetype at) co
 {
     if (isEmpty() || at < 0 || at >= text.size())
         return {};
-    pf::Header head;
-    std::memcpy(&head, m_bytes, sizeof head);
+    const pf::Header &head = m_head;
     // Only the lengths of words that start with this character are looked up.
     const qsizetype left = text.size() - at;
     quint32 lengths = word32(head.lengthsOffset + quint32(text[at].unicode()) * 4);
@@ -126,9 +124,7 @@ int PinyinTable::characterTone(char32_t codePoint) const
     if (isEmpty())
         return 0;
     if (codePoint < pf::PlaneSize) {
-        pf::Header head;
-        std::memcpy(&head, m_bytes, sizeof head);
-        return *at(head.tonesOffset + quint32(codePoint));
+        return *at(m_head.tonesOffset + quint32(codePoint));
     }
     return toneOf(characterReading(codePoint));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/reading/mandarin/PinyinTableFormat.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
@@ -57,6 +59,7 @@ private:
     QByteArray m_block; // a checked compiled table, or empty
     const uchar *m_bytes = nullptr;
     quint32 m_size = 0;
+    pinyinformat::Header m_head{}; // read once: every lookup needs it
 };
 
 // The tone of a tone-numbered syllable: 1..4, 5 for the neutral tone, 0 if none.
