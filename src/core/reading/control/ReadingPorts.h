@@ -57,6 +57,29 @@ public:
     virtual QString toTraditional(const QString &text) const { return text; }
 };
 
+// What reading does when it reaches a music segment.
+enum class MusicStep {
+    ReadOn, // go on with the next sentence now
+    Wait,   // the music part says later how reading goes on (ReadingController's
+            // readOnAfterMusic, endPassAfterMusic or finishHeldEnd)
+};
+
+// The music markers in the text and the background playlist, as far as reading waits
+// for them. What they do at a start, a pause or a stop of reading follows the reading
+// control's signals (passStarted, pausedChanged, runStopped, positionMovedByHand).
+class ReadingMusic {
+public:
+    virtual ~ReadingMusic() = default;
+    // A music segment (its text from the opening tag on) was reached while reading;
+    // normalSingleSentence: normal reading in "单句朗读". The music part never calls
+    // back into reading from inside this call.
+    virtual MusicStep handleMusicSegment(const QString &, bool /*normalSingleSentence*/) { return MusicStep::ReadOn; }
+    // The text ended: true when the music part holds the end until its music is over
+    // (it then asks for finishHeldEnd, never from inside this call), false when
+    // reading stops now.
+    virtual bool holdsEndOfText() { return false; }
+};
+
 // Other windows that keep reading from starting.
 class ReadingGate {
 public:
