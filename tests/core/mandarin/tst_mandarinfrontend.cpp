@@ -94,6 +94,11 @@ void TestMandarinFrontEnd::numbersAndSymbols_data()
     QTest::newRow("two books") << u"2本书"_qs << u"两本书"_qs;
     QTest::newRow("ordinal two") << u"第2名"_qs << u"第二名"_qs;
     QTest::newRow("twelve counted") << u"12个"_qs << u"十二个"_qs;
+    QTest::newRow("zero in the middle") << u"1001次"_qs << u"一千零一次"_qs;
+    QTest::newRow("hundred million") << u"100000000人"_qs << u"一亿人"_qs;
+    QTest::newRow("decimal below one") << u"0.5米"_qs << u"零点五米"_qs;
+    QTest::newRow("twenty counted") << u"20个"_qs << u"二十个"_qs;
+    QTest::newRow("o'clock in words") << u"下午3点"_qs << u"下午三点"_qs;
     // Years, dates, times
     QTest::newRow("year digit by digit") << u"2024年"_qs << u"二零二四年"_qs;
     QTest::newRow("date with hyphens") << u"2024-01-15"_qs << u"二零二四年一月十五日"_qs;

@@ -35,7 +35,8 @@ ReadingController::ReadingController(ReadingEditor &editor, ReadingPanel &panel,
       m_repeatTimer(timers.createTimer()),
       m_voice(&m_noVoice),
       m_document(&m_noDocument),
-      m_gate(&m_noGate)
+      m_gate(&m_noGate),
+      m_music(&m_noMusic)
 {
     m_sentenceTimer->setSingleShot(true);
     m_sentenceTimer->setCallback([this] {
@@ -184,6 +185,7 @@ void ReadingController::beginPass(PassStart how)
     run.start(*this, how);
     if (!m_reading)
         return; // the run already ended inside its start
+    emit passStarted(how == PassStart::Repeat);
     // The page of the other reading kind cannot be chosen until the run stops.
     if (roles)
         m_panel.setReadingPageEnabled(false);
@@ -247,6 +249,10 @@ bool ReadingController::advance()
 void ReadingController::speakSentence()
 {
     const PositionedSentence &sentence = m_position.track().current();
+    if (sentence.music) {
+        takeMusicSegment(false);
+        return;
+    }
     m_position.track().setMusicHandled(false);
     SpeakOptions options;
     options.afterPrevious = std::exchange(m_followGap, std::nullopt);
@@ -264,6 +270,49 @@ void ReadingController::speakSentenceText(const QString &text, SpeechPurpose pur
         m_speaker.speakRuns(splitIntoRuns(text, NumberRule::fromSettings(m_settings)), mixed, purpose, options);
     else
         m_speaker.speak(text, purpose, options);
+}
+
+void ReadingController::takeMusicSegment(bool alone)
+{
+    SentenceTrack &track = m_position.track();
+    // Music right after a marker whose music plays on beside reading is passed over:
+    // playing it would cut the first one off. It is never spoken.
+    const bool handOver = !track.musicHandled() || m_musicWaitedOut;
+    track.setMusicHandled(true);
+    m_musicWaitedOut = false;
+    const bool normalSingle = m_kind == ReadingKind::Normal && mode() == ReadMode::SingleSentence;
+    const MusicStep step =
+        handOver ? m_music->handleMusicSegment(track.current().text, normalSingle) : MusicStep::ReadOn;
+    if (step == MusicStep::Wait)
+        return;
+    if (alone)
+        endOfPass();
+    else
+        advance();
+}
+
+void ReadingController::readOnAfterMusic()
+{
+    if (!m_reading)
+        return;
+    // The music took the place of the pause: the next sentence starts at once.
+    m_followGap.reset();
+    m_musicWaitedOut = true;
+    advance();
+}
+
+void ReadingController::endPassAfterMusic()
+{
+    if (m_reading)
+        endOfPass();
+}
+
+void ReadingController::finishHeldEnd()
+{
+    if (!m_reading)
+        return;
+    stopReading();
+    emit documentFinished();
 }
 
 void ReadingController::sentenceEnded()
@@ -284,6 +333,7 @@ void ReadingController::sentenceEnded()
 
 bool ReadingController::positionNextSentence()
 {
+    emit readingMovedOn();
     if (m_position.track().taken() > 1)
         return advance();
     // The sentence at the reading position has been read when it is the one last
@@ -298,8 +348,15 @@ bool ReadingController::positionNextSentence()
 
 void ReadingController::positionPreviousSentence()
 {
+    emit readingMovedOn();
     m_position.stepBack();
     advance();
+}
+
+void ReadingController::moveReadingPosition(int value)
+{
+    emit readingMovedOn();
+    m_position.moveByHand(value, runInProgress());
 }
 
 void ReadingController::stepRoleLine(bool forward)
@@ -325,7 +382,12 @@ void ReadingController::readSentenceAlone()
     m_editor.setSelectionShown(false);
     m_speaker.mainEngine().stop();
     applyReadingVoice();
+    emit readingMovedOn();
     const PositionedSentence &sentence = m_position.track().current();
+    if (sentence.music) {
+        takeMusicSegment(true);
+        return;
+    }
     m_position.track().setMusicHandled(false);
     speakSentenceText(sentence.text, SpeechPurpose::SingleSentence, {});
     emit sentenceStarted(sentence.start, sentence.spokenLength, sentence.text);
@@ -342,6 +404,9 @@ void ReadingController::endOfPass()
     emit passEnded(m_passCount);
     const int count = m_modes.repeatCount();
     if (m_passCount >= count && count != 0) {
+        // Music still playing may hold the end of the text; reading stays on until it is over.
+        if (mode() != ReadMode::SingleSentence && m_music->holdsEndOfText())
+            return;
         stopReading();
         emit documentFinished();
         return;
@@ -393,6 +458,7 @@ void ReadingController::stop(StopKind kind)
 void ReadingController::endRun()
 {
     m_run = nullptr;
+    m_musicWaitedOut = false;
     m_passCount = 0;
     unhighlightSentence();
     m_panel.showSpeaking(false);
@@ -409,6 +475,7 @@ void ReadingController::endRun()
         m_window.setCaption(programTitle());
     }
     restoreModeAfterRun();
+    emit runStopped();
 }
 
 void ReadingController::restoreModeAfterRun()

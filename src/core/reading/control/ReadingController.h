@@ -62,6 +62,8 @@ public:
     void setGate(ReadingGate &gate) { m_gate = &gate; }
     // How role reading reads; without it the role page reads as the normal page does.
     void setRoleRun(ReadingRun &run) { m_roleRun = &run; }
+    // The music markers and the background playlist.
+    void setMusic(ReadingMusic &music) { m_music = &music; }
     // The main tab page chose the reading kind; the next run reads that way.
     void setKind(ReadingKind kind) { m_kind = kind; }
 
@@ -89,6 +91,14 @@ public:
     // one) and resets reading for it.
     void startNewDocument();
 
+    // --- music that reading waited for (see ReadingMusic) ---
+    // A marker's music that reading waited for is over: the next sentence follows.
+    void readOnAfterMusic();
+    // The music of a marker read on its own is over: the pass ends.
+    void endPassAfterMusic();
+    // The end of the text that the music held is over: reading stops as at any end.
+    void finishHeldEnd();
+
     // --- moving the reading position by hand ---
     // Positions (and highlights) the sentence after the reading position, speaking it
     // only while a run reads on; true when the text ended there and with it the pass.
@@ -102,7 +112,7 @@ public:
     void readPositionedSentence();
     // The user put the reading position at value: the caret goes there, and the
     // sentence there counts as not read yet.
-    void moveReadingPosition(int value) { m_position.moveByHand(value, runInProgress()); }
+    void moveReadingPosition(int value);
     // The page view shows a later page: it turns to it (true), else nothing.
     bool turnToLaterPage() { return m_position.turnToLaterPage(); }
     // The page view shows an earlier page: it turns back to it and the reading
@@ -158,6 +168,13 @@ signals:
     void newDocumentStarted();
     // A sentence was positioned and given to the engine: its editor range and text.
     void sentenceStarted(int start, int length, const QString &text);
+    // A pass of the run began reading; repeat: it repeats the pass before.
+    void passStarted(bool repeat);
+    // The run ended for real (not a jump nor the repeat of a pass).
+    void runStopped();
+    // Reading left its place other than by reading on: a step, a move by hand, a
+    // sentence read on its own. Music of a marker there ends.
+    void readingMovedOn();
     // A pass of the run ended; passesDone counts them in this run.
     void passEnded(int passesDone);
     // A run ended after its last pass: what follows a finished document comes next.
@@ -172,6 +189,8 @@ private:
     const ReadingEditor &editor() const override { return m_editor; }
     int readingPosition() const override { return m_position.value(); }
     void readOn(std::optional<int> from) override;
+    bool positionedSentenceEmpty() const override { return m_position.track().current().length == 0; }
+    bool positionFollowingSentence() override { return advance(); }
     void readSentenceAlone() override;
     void speakSentence() override;
     void placeAt(int start, int length) override;
@@ -182,6 +201,9 @@ private:
     bool advance();
     // Speaks a sentence whole, or run by run in mixed reading.
     void speakSentenceText(const QString &text, SpeechPurpose purpose, const SpeakOptions &options);
+    // A music segment takes the place of a sentence: the music part plays it, and
+    // reading goes on now or when the music part says so.
+    void takeMusicSegment(bool alone);
     void sentenceEnded();
     void endOfPass();
     // What a real stop ends besides the speech.
@@ -211,6 +233,11 @@ private:
     ReadingDocument *m_document;
     ReadingGate m_noGate;
     ReadingGate *m_gate;
+    ReadingMusic m_noMusic;
+    ReadingMusic *m_music;
+    // Reading waited for the last marker's music and it is over, so music right after
+    // it is played too; music that plays on beside reading is not cut off by the next.
+    bool m_musicWaitedOut = false;
     ReadingRun *m_roleRun = nullptr;
     // The voice a run put on the engines for the sentence about to be spoken (role
     // reading); none while the reading voice speaks.

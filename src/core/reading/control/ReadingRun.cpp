@@ -19,8 +19,15 @@ public:
     void start(ReadingLoop &loop, PassStart how) override
     {
         // The text may end while the next sentence is sought: that pass is over.
-        if (how == PassStart::Afresh && loop.positionNextSentence())
-            return;
+        if (how == PassStart::Afresh) {
+            // An empty sentence is not worth a start of its own; stopping at it would
+            // also keep a text that begins with a music marker from ever reaching it.
+            if (loop.positionNextSentence())
+                return;
+            while (loop.positionedSentenceEmpty())
+                if (loop.positionFollowingSentence())
+                    return;
+        }
         loop.readSentenceAlone();
     }
     // Sentences are only positioned; the start speaks the one it wants.

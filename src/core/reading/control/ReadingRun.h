@@ -37,6 +37,12 @@ public:
     // Positions (and highlights) the sentence after the reading position; true when
     // the text ended there instead and with it the pass.
     virtual bool positionNextSentence() = 0;
+    // The positioned sentence holds nothing (it lies between a symbol and the opening
+    // tag of a music marker).
+    virtual bool positionedSentenceEmpty() const = 0;
+    // Positions the sentence after the positioned one; true when the text ended there
+    // instead and with it the pass.
+    virtual bool positionFollowingSentence() = 0;
     // Speaks the positioned sentence on its own; its end ends the pass.
     virtual void readSentenceAlone() = 0;
     // Speaks the positioned sentence as one of continuous reading; its end leads on.

@@ -44,6 +44,7 @@ const PositionedSentence &SentenceTrack::takeNext(const ReadingEditor &editor, b
     m_current.pause = list.closingBoundary(k).pauseSeconds;
     m_current.text = editor.textRange(range.start, range.spokenLength);
     m_current.valid = true;
+    m_current.music = list.isMusicSegment(k);
     return m_current;
 }
 

@@ -17,6 +17,7 @@ struct PositionedSentence {
     double pause = 0;     // pause of its closing symbol, in seconds
     QString text;         // the spoken part, as taken from the editor
     bool valid = false;   // positioned since the text was set or the position was moved by hand
+    bool music = false;   // a music marker, from its opening tag through its closing tag
 };
 
 // Where the reading loop stands in the text: the chunk cut last, how many of its
@@ -73,6 +74,7 @@ public:
     // A music segment took the place of the sentence last taken (stepping back then
     // skips one more).
     void setMusicHandled(bool handled) { m_musicHandled = handled; }
+    bool musicHandled() const { return m_musicHandled; }
 
 private:
     SentenceWalker m_walker;
