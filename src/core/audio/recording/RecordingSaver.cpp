@@ -21,6 +21,7 @@ struct Segment {
 struct Part {
     QList<Segment> segments;
     qint64 dataBytes = 0;
+    bool passedSplit = false; // ended because its data passed the split size
 };
 
 // The output's base and kind: its last four characters are the extension. A name
@@ -41,9 +42,11 @@ OutputName outputName(const QString &path)
     return {path, false};
 }
 
-QString partBase(const QString &base, int part, qsizetype parts)
+// A part that passed the split size is numbered even when nothing follows it; only
+// what never reached the split size keeps the plain name.
+QString partBase(const QString &base, int part, bool numbered)
 {
-    return parts == 1 ? base : base + QString::number(part);
+    return numbered ? base + QString::number(part) : base;
 }
 
 // A name beside `base`.wav that holds nothing yet.
@@ -70,6 +73,7 @@ QList<Part> planParts(const QList<Segment> &segments, qint64 splitBytes)
         current.segments.append(segment);
         current.dataBytes += segment.layout.dataBytes;
         if (current.dataBytes > splitBytes) {
+            current.passedSplit = true;
             parts.append(current);
             current = {};
         }
@@ -177,16 +181,19 @@ RecordingSaveOutcome RecordingSaver::save(const RecordingSaveRequest &request, s
 
     const OutputName name = outputName(request.outputPath);
     const QList<Part> parts = planParts(segments, request.splitBytes);
+    const bool numbered = parts.size() > 1 || (parts.size() == 1 && parts.first().passedSplit);
     QStringList wavFiles;
     QStringList mp3Files;
     QByteArray buffer(qsizetype(CopyBlockBytes), Qt::Uninitialized);
     for (qsizetype index = 0; index < parts.size(); ++index) {
         const Part &part = parts.at(index);
-        const QString base = partBase(name.base, int(index) + 1, parts.size());
+        const QString base = partBase(name.base, int(index) + 1, numbered);
         const QString target = name.mp3 ? freeWavName(base) : base + QStringLiteral(".wav");
         AtomicFileWriter out(m_disk);
         const auto failWriting = [&](const QString &why) {
             out.discard();
+            // The parts before are whole; they stay as WAV files.
+            outcome.written = wavFiles;
             outcome.failures.append(QStringLiteral("写入 %1 失败：%2").arg(target, why));
             return finish();
         };
