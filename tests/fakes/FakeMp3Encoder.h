@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringList>
 
 #include <atomic>
 
@@ -27,11 +28,29 @@ public:
         holdFinish.notify_all();
     }
 
-    bool encodeFile(const QString &, const QString &, std::stop_token, QString *error) override
+    // The WAV files given to encodeFile, in order.
+    QStringList encodedFiles;
+    // Set: encodeFile reports success but leaves an "MP3" of this many bytes.
+    int tinyOutputBytes = -1;
+
+    // The "MP3" holds "MP3:" and the WAV's bytes; a failure leaves none.
+    bool encodeFile(const QString &wavPath, const QString &mp3Path, std::stop_token, QString *error) override
     {
-        if (error)
-            *error = QStringLiteral("not used");
-        return false;
+        encodedFiles.append(wavPath);
+        if (failure != Failure::None) {
+            if (error)
+                *error = failure == Failure::AtStart ? QStringLiteral("encoder missing") : QStringLiteral("encoder crashed");
+            return false;
+        }
+        QFile wav(wavPath);
+        QSaveFile mp3(mp3Path);
+        if (!wav.open(QIODevice::ReadOnly) || !mp3.open(QIODevice::WriteOnly)) {
+            if (error)
+                *error = QStringLiteral("cannot open");
+            return false;
+        }
+        mp3.write(tinyOutputBytes >= 0 ? QByteArray(tinyOutputBytes, 'x') : QByteArray("MP3:") + wav.readAll());
+        return mp3.commit();
     }
 
     std::unique_ptr<PcmSink> startStream(const QString &mp3Path, int, QString *error) override
