@@ -13,6 +13,8 @@ PACKAGES=(
   libespeak-ng-dev espeak-ng-data espeak-ng
   # Sound output.
   libsdl2-dev
+  # Recordings at lower rates than the mixer's, band-limited so nothing folds down.
+  libsamplerate0-dev
   # MP3 files: the LAME encoder, run as a program (a "lame" in the data directory
   # wins), which also decodes MP3 for the tests.
   lame

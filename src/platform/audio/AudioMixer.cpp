@@ -66,6 +66,9 @@ void AudioMixer::start()
     // late by more than that on a busy machine is a hole in the speech. A user's own
     // setting wins.
     setenv("PULSE_LATENCY_MSEC", ServerBufferMs, 0);
+    // Recording offers the monitors of outputs among the capture sources; PulseAudio
+    // reads this once, when SDL's audio part starts, which may well be here.
+    SDL_SetHint(SDL_HINT_AUDIO_INCLUDE_MONITORS, "1");
     silenceAlsa();
     if (openDevice())
         m_closeWhenIdle.start(); // opened to know there is one; nothing plays yet
@@ -200,12 +203,24 @@ void AudioMixer::stopPacer()
 void AudioMixer::publishLocked(std::unique_ptr<SourceList> sources)
 {
     m_playing.store(sources.get());
-    // A render that began before the store may still be reading the old list; one
-    // that begins after it reads the new one. Renders are short and rare enough
-    // (one per device buffer) that waiting for none to run is brief.
+    waitForRenderLocked();
+    m_sources.swap(sources); // the old list (and a removed source) goes here, not on the audio thread
+}
+
+void AudioMixer::waitForRenderLocked() const
+{
+    // A render that began before a store may still be using what was there; one that
+    // begins after it sees the new value. Renders are short and rare enough (one per
+    // device buffer) that waiting for none to run is brief.
     while (m_rendering.load() != 0)
         std::this_thread::yield();
-    m_sources.swap(sources); // the old list (and a removed source) goes here, not on the audio thread
+}
+
+void AudioMixer::setTap(MixerTap *tap)
+{
+    std::lock_guard lock(m_sourcesMutex);
+    m_tap.store(tap);
+    waitForRenderLocked();
 }
 
 void AudioMixer::addSource(std::shared_ptr<AudioSource> source)
@@ -231,9 +246,11 @@ void AudioMixer::render(float *out, int frames)
     m_rendering.fetch_add(1);
     for (const auto &source : *m_playing.load())
         source->mixInto(out, frames);
-    m_rendering.fetch_sub(1);
     for (int i = 0; i < count; ++i)
         out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    if (MixerTap *tap = m_tap.load())
+        tap->mixed(out, frames);
+    m_rendering.fetch_sub(1);
 }
 
 void AudioMixer::deviceCallback(void *self, unsigned char *stream, int bytes)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/MixerTap.h"
 
 #include <QObject>
 #include <QString>
@@ -41,6 +42,10 @@ public:
     void start();
     void addSource(std::shared_ptr<AudioSource> source);
     void removeSource(const AudioSource *source);
+    // Hands every rendered block to tap (nullptr: to nobody). Once it returns, no render
+    // uses the previous tap any more, so it may go. The tap does not keep the device
+    // running by itself: a source with sound does.
+    void setTap(MixerTap *tap);
 
     // Something is about to be heard: the device runs, reopened if it was lost or
     // could not be opened before. Nothing before start().
@@ -64,8 +69,8 @@ public:
     // buffer, the listener heard a hole. For diagnostics.
     qint64 longestCallbackGapNs() const { return m_longestCallbackGapNs.load(std::memory_order_relaxed); }
 
-    // Mixes frames of all sources into out, clipped; used by the device callback,
-    // the pacing thread and tests.
+    // Mixes frames of all sources into out, clipped, and shows them to the tap; used by
+    // the device callback, the pacing thread and tests.
     void render(float *out, int frames);
 
 signals:
@@ -84,12 +89,14 @@ private:
     using SourceList = std::vector<std::shared_ptr<AudioSource>>;
     // Gives render a new list and frees the old one once no render can still use it.
     void publishLocked(std::unique_ptr<SourceList> sources);
+    void waitForRenderLocked() const;
 
     // The controlling side changes the list under the lock; render, on the audio
     // thread, takes no lock: it reads the list published last.
     std::mutex m_sourcesMutex;
     std::unique_ptr<SourceList> m_sources;
     std::atomic<const SourceList *> m_playing;
+    std::atomic<MixerTap *> m_tap{nullptr};
     std::atomic<int> m_rendering{0};
     unsigned m_device = 0;
     bool m_started = false;
