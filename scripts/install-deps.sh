@@ -13,6 +13,9 @@ PACKAGES=(
   libespeak-ng-dev espeak-ng-data espeak-ng
   # Sound output.
   libsdl2-dev
+  # Music files: libsndfile decodes WAV, FLAC, Ogg/Vorbis and MP3; libsamplerate brings
+  # other rates to the mixer's 44.1 kHz.
+  libsndfile1-dev libsamplerate0-dev
   # MP3 files: the LAME encoder, run as a program (a "lame" in the data directory
   # wins), which also decodes MP3 for the tests.
   lame
