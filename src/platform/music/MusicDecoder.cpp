@@ -66,6 +66,8 @@ std::unique_ptr<MusicDecoder> MusicDecoder::open(const QString &path, QString *e
         return nullptr;
     }
     std::unique_ptr<MusicDecoder> decoder(new MusicDecoder(fd, file, info.samplerate, info.channels, info.frames));
+    if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG)
+        decoder->m_seekLeadIn = MpegSeekLeadIn;
     if (info.samplerate != Rate) {
         int failure = 0;
         // The fastest of the band-limited converters: clean enough for music under a
@@ -106,20 +108,25 @@ qint64 MusicDecoder::lengthFrames() const
 bool MusicDecoder::seek(qint64 frame)
 {
     frame = std::max<qint64>(frame, 0);
-    const qint64 fileFrame = m_fileRate == Rate ? frame : frame * m_fileRate / Rate;
+    const qint64 wanted = m_converter ? frame * m_fileRate / Rate : frame;
+    // A converter starts from silence and rings until its filter has seen the sound, and
+    // an MP3 decoder is silent until it has the frames a seek skipped: reading starts
+    // early, and what comes before the frame asked for (also a fraction of a file frame
+    // when converting) is dropped.
+    const qint64 from = std::max<qint64>(0, wanted - m_seekLeadIn - (m_converter ? ConverterLeadIn : 0));
     m_fileEnded = false;
     m_stereoAt = m_stereoCount = 0;
     if (m_converter) {
         src_reset(m_converter);
-        // The converter's first frame is the moment of fileFrame, which may lie a
-        // fraction of a file frame before the one asked for.
-        m_skip = std::max<qint64>(0, std::llround(double(frame) - double(fileFrame) * Rate / m_fileRate));
+        m_skip = std::max<qint64>(0, std::llround(double(frame) - double(from) * Rate / m_fileRate));
+    } else {
+        m_skip = frame - from;
     }
-    if (fileFrame >= m_fileFrames) {
+    if (from >= m_fileFrames) {
         m_fileEnded = true; // nothing left to read; some decoders refuse to seek there
         return true;
     }
-    if (sf_seek(m_file, fileFrame, SEEK_SET) < 0) {
+    if (sf_seek(m_file, from, SEEK_SET) < 0) {
         m_fileEnded = true;
         return false;
     }
@@ -130,15 +137,14 @@ int MusicDecoder::read(float *out, int frames)
 {
     if (frames <= 0)
         return 0;
-    if (!m_converter)
-        return readFile(out, frames);
     while (m_skip > 0) {
-        const int skipped = readConverted(out, int(std::min<qint64>(m_skip, frames)));
+        const int count = int(std::min<qint64>(m_skip, frames));
+        const int skipped = m_converter ? readConverted(out, count) : readFile(out, count);
         if (skipped == 0)
             return 0;
         m_skip -= skipped;
     }
-    return readConverted(out, frames);
+    return m_converter ? readConverted(out, frames) : readFile(out, frames);
 }
 
 int MusicDecoder::readFile(float *out, int frames)

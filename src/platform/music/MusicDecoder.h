@@ -49,6 +49,13 @@ private:
     int readConverted(float *out, int frames);
 
     static constexpr int ChunkFrames = 1024;
+    // File frames a seek decodes before the one asked for when converting: more than
+    // half the converter's filter.
+    static constexpr qint64 ConverterLeadIn = 64;
+    // Likewise for MP3: after a seek, libsndfile's decoder gives silence for up to about
+    // three MP3 frames (what the bit reservoir of the skipped ones held), then exactly
+    // what reading from the start gives. Ten frames of 1,152 leave room for low bit rates.
+    static constexpr qint64 MpegSeekLeadIn = 10 * 1152;
 
     int m_fd;
     SNDFILE *m_file;
@@ -61,7 +68,8 @@ private:
     int m_stereoAt = 0;
     int m_stereoCount = 0;
     bool m_fileEnded = false;
-    qint64 m_skip = 0; // converted frames before the one a seek asked for
+    qint64 m_seekLeadIn = 0;
+    qint64 m_skip = 0; // frames read before the one a seek asked for, to be dropped
     qint64 m_decoded = 0;
 };
 
