@@ -65,7 +65,10 @@ std::unique_ptr<MusicDecoder> MusicDecoder::open(const QString &path, QString *e
         ::close(fd);
         return nullptr;
     }
-    std::unique_ptr<MusicDecoder> decoder(new MusicDecoder(fd, file, info.samplerate, info.channels, info.frames));
+    // A length libsndfile does not know comes as its largest count: kept within what
+    // times in milliseconds can be computed from.
+    const qint64 frames = std::min<qint64>(info.frames, qint64(1) << 40);
+    std::unique_ptr<MusicDecoder> decoder(new MusicDecoder(fd, file, info.samplerate, info.channels, frames));
     if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG)
         decoder->m_seekLeadIn = MpegSeekLeadIn;
     if (info.samplerate != Rate) {
