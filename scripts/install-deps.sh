@@ -13,8 +13,10 @@ PACKAGES=(
   libespeak-ng-dev espeak-ng-data espeak-ng
   # Sound output.
   libsdl2-dev
-  # Recordings at lower rates than the mixer's, band-limited so nothing folds down.
-  libsamplerate0-dev
+  # Music files: libsndfile decodes WAV, FLAC, Ogg/Vorbis and MP3; libsamplerate brings
+  # other rates to the mixer's 44.1 kHz, and recordings down to lower rates without
+  # folding anything down.
+  libsndfile1-dev libsamplerate0-dev
   # MP3 files: the LAME encoder, run as a program (a "lame" in the data directory
   # wins), which also decodes MP3 for the tests.
   lame
