@@ -25,7 +25,6 @@
 #include "gui/soundfile/SoundFileCommands.h"
 
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -66,11 +65,7 @@ SoundFileWiring::SoundFileWiring(MainWindow &window, WindowState &windowState, S
     commands.setHandler(command_ids::SoundFileCurrent, [this] { openForCurrentText(); });
     commands.setHandler(command_ids::SoundFileBatch, [this] { openBatch(); });
 
-    auto *row = new QHBoxLayout;
-    row->addWidget(m_keys->key());
-    m_keys->key()->show();
-    row->addStretch(1);
-    window.pageLayout(MainWindow::ReadingPage)->addLayout(row);
+    window.addPageKey(MainWindow::ReadingPage, m_keys->key());
 }
 
 SoundFileWiring::~SoundFileWiring()

@@ -51,6 +51,10 @@ const QList<CommandDefinition> &commandTable()
         {SoundFileCurrent, QStringLiteral("将当前内容转成声音文件"), {}},
         {SoundFileBatch, QStringLiteral("批量生成声音文件"), {{menu_names::File, QStringLiteral("批量生成声音文件...")}}},
 
+        {MusicInsert, QStringLiteral("插入音乐..."), {}},
+        {MusicBackground, QStringLiteral("背景音乐设置"), {}},
+        {RecordingWindow, QStringLiteral("同步录音设置"), {}},
+
         {AppToggleWindow, QStringLiteral("显示/隐藏主程序窗口"), {}},
         {AppRestart, QStringLiteral("退出重启"), {}},
         {AppExit, QStringLiteral("退出"), {}},

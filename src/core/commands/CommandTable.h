@@ -74,6 +74,11 @@ inline const QString FileReopenUnfinished = QStringLiteral("file.reopenUnfinishe
 // Sound files: the current text into WAV or MP3 files; a list of files (batch).
 inline const QString SoundFileCurrent = QStringLiteral("soundFile.current");
 inline const QString SoundFileBatch = QStringLiteral("soundFile.batch");
+// Music: the music window on its insertion tab, or on its background playlist tab.
+inline const QString MusicInsert = QStringLiteral("music.insert");
+inline const QString MusicBackground = QStringLiteral("music.background");
+// The recording window, opened or closed.
+inline const QString RecordingWindow = QStringLiteral("recording.window");
 inline const QString AppToggleWindow = QStringLiteral("app.toggleWindow");
 inline const QString AppRestart = QStringLiteral("app.restart");
 inline const QString AppExit = QStringLiteral("app.exit");

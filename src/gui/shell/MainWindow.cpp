@@ -1,5 +1,7 @@
 #include "gui/shell/MainWindow.h"
 
+#include <QHBoxLayout>
+
 #include "core/commands/CommandTable.h"
 #include "core/shell/WindowState.h"
 #include "core/common/ProgramVersion.h"
@@ -143,6 +145,18 @@ void MainWindow::setSidePanel(QWidget *panel)
 QVBoxLayout *MainWindow::pageLayout(Page page) const
 {
     return qobject_cast<QVBoxLayout *>(m_tabs->widget(page)->layout());
+}
+
+void MainWindow::addPageKey(Page page, QWidget *key)
+{
+    QHBoxLayout *&row = m_keyRows[page];
+    if (!row) {
+        row = new QHBoxLayout;
+        row->addStretch(1);
+        pageLayout(page)->addLayout(row);
+    }
+    row->insertWidget(row->count() - 1, key);
+    key->show();
 }
 
 void MainWindow::showStatus(const QString &text)

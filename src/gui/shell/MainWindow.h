@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QMainWindow>
 
 class QAction;
@@ -8,6 +9,7 @@ class QMenu;
 class QPlainTextEdit;
 class QSplitter;
 class QTabWidget;
+class QHBoxLayout;
 class QVBoxLayout;
 class QWidget;
 
@@ -46,6 +48,9 @@ public:
     QTabWidget *tabs() const { return m_tabs; }
     // The layout of a tab page; subsystems append their panels to it.
     QVBoxLayout *pageLayout(Page page) const;
+    // Puts a key into the row of keys of a page (made below the page's panels when the
+    // first key comes), left to right in the order they come.
+    void addPageKey(Page page, QWidget *key);
 
     QWidget *editorPanel() const { return m_editorPanel; }
     // Editor panel column: [controls above] editor [slots below: page bar, progress bar].
@@ -75,6 +80,7 @@ private:
     QMenu *m_readingMenu = nullptr;
     QMenu *m_editMenu = nullptr;
     QMenu *m_otherMenu = nullptr;
+    QHash<int, QHBoxLayout *> m_keyRows;
     QAction *m_exitSeparator = nullptr;
     QAction *m_restartAction = nullptr;
     QAction *m_exitAction = nullptr;

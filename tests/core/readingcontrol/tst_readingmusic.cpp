@@ -210,6 +210,7 @@ void TestReadingMusic::signalsForTheMusicPart()
     QSignalSpy started(rig.reading.get(), &ReadingController::passStarted);
     QSignalSpy stopped(rig.reading.get(), &ReadingController::runStopped);
     QSignalSpy movedOn(rig.reading.get(), &ReadingController::readingMovedOn);
+    QSignalSpy toggled(rig.reading.get(), &ReadingController::pauseToggled);
     rig.setMode(ReadMode::Normal, QStringLiteral("2"));
     rig.setText(QStringLiteral("你好。世界。再见。"));
     rig.reading->startReading();
@@ -227,6 +228,14 @@ void TestReadingMusic::signalsForTheMusicPart()
     QCOMPARE(started.size(), 2);
     QCOMPARE(started.at(1).at(0).toBool(), true);
     QCOMPARE(stopped.size(), 1); // only the real stop after the last pass
+    // Starts and stops set the pause state too; only the pause key toggles it.
+    QVERIFY(toggled.isEmpty());
+    rig.reading->startReading();
+    rig.reading->togglePause();
+    rig.reading->togglePause();
+    QCOMPARE(toggled.size(), 2);
+    QCOMPARE(toggled.at(0).at(0).toBool(), true);
+    QCOMPARE(toggled.at(1).at(0).toBool(), false);
 }
 
 QTEST_GUILESS_MAIN(TestReadingMusic)

@@ -503,6 +503,7 @@ void ReadingController::togglePause()
         m_speaker.pauseAll();
     else
         m_speaker.resumeAll();
+    emit pauseToggled(m_paused);
 }
 
 void ReadingController::speakNotice(const QString &text)

@@ -170,6 +170,8 @@ signals:
     void sentenceStarted(int start, int length, const QString &text);
     // A pass of the run began reading; repeat: it repeats the pass before.
     void passStarted(bool repeat);
+    // The pause key was pressed: reading paused (true) or resumed.
+    void pauseToggled(bool paused);
     // The run ended for real (not a jump nor the repeat of a pass).
     void runStopped();
     // Reading left its place other than by reading on: a step, a move by hand, a
