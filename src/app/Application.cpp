@@ -4,6 +4,8 @@
 #include "app/DocumentsWiring.h"
 #include "app/LibraryWiring.h"
 #include "app/Mp3SizeWiring.h"
+#include "app/MusicWiring.h"
+#include "app/RecordingWiring.h"
 #include "app/PauseSymbolsWiring.h"
 #include "app/ReadingWiring.h"
 #include "app/RoleWiring.h"
@@ -166,6 +168,14 @@ void Application::startUp()
             *m_window, m_windowState, m_settings, *m_soundFileSources, m_commands, m_documents->controller(),
             &m_reading->controller(), m_roles ? &m_roles->book() : nullptr, m_speech->mainEngine(),
             std::move(m_env.soundFiles));
+        // Music markers, the background playlist and recording, on the same mixer.
+        m_music = std::make_unique<MusicWiring>(*m_window, m_settings, m_commands, m_env.paths.dataDir,
+                                                m_speech->mixer(), m_reading->controller(), m_failures);
+        m_music->addTrayItems(*m_tray);
+        m_recording = std::make_unique<RecordingWiring>(*m_window, m_settings, m_commands, m_env.paths.dataDir,
+                                                        m_speech->mixer(), *m_soundFileSources,
+                                                        m_reading->controller(), m_failures);
+        m_recording->addTrayItems(*m_tray);
     }
 
     connect(m_window->tabs(), &QTabWidget::currentChanged, this, &Application::onPageSelected);

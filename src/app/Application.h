@@ -21,6 +21,8 @@ namespace vellora {
 class DocumentsWiring;
 class LibraryWiring;
 class Mp3SizeWiring;
+class MusicWiring;
+class RecordingWiring;
 class SoundFileSources;
 class PauseSymbolsWiring;
 class MainWindow;
@@ -122,6 +124,9 @@ private:
     std::unique_ptr<SoundFileWiring> m_soundFiles;
     std::unique_ptr<Mp3SizeWiring> m_mp3Size;
     std::unique_ptr<SoundFileSources> m_soundFileSources;
+    // Music and recording play on the speech's mixer and use the sound-file encoder.
+    std::unique_ptr<MusicWiring> m_music;
+    std::unique_ptr<RecordingWiring> m_recording;
     std::unique_ptr<AutostartMenuAction> m_autostartMenu;
     FailureNotifier m_noFailures;
     FailureNotifier *m_failures = &m_noFailures;

@@ -593,7 +593,8 @@ private slots:
         QCOMPARE(layout(window->editMenu()),
                  (QStringList{"朗读 [朗读]", "暂停/恢复 朗读 [暂停/恢复 朗读]", "停止朗读 [停止朗读]",
                               "从光标处开始朗读 [从光标处开始朗读]", "只朗读选中文本 [只朗读选中文本]",
-                              "跳到当前朗读位置 [跳到当前朗读位置]", "允许双击内容处-从光标处开始朗读 [] on"}));
+                              "跳到当前朗读位置 [跳到当前朗读位置]", "允许双击内容处-从光标处开始朗读 [] on", "-",
+                              "插入音乐... [插入音乐...]"}));
         auto *shortMenu = window->findChild<QMenu *>(QStringLiteral("编辑b"));
         QVERIFY(shortMenu);
         QCOMPARE(layout(shortMenu), (QStringList{"暂停/恢复 朗读 [暂停/恢复 朗读]", "停止朗读 [停止朗读]",
@@ -601,7 +602,8 @@ private slots:
         QCOMPARE(layout(run.app->tray()->menu()),
                  (QStringList{"显示/隐藏主程序窗口 []", "导入外部文本并朗读 [导入外部文本并朗读]",
                               "开始朗读 [开始朗读]", "暂停/继续朗读 [暂停/继续朗读]", "停止朗读 [停止朗读]",
-                              "粘贴并朗读 [粘贴并朗读]", "-", "退出重启 []", "退出 []"}));
+                              "粘贴并朗读 [粘贴并朗读]", "背景音乐设置 [背景音乐设置]", "同步录音设置 [同步录音设置]", "-",
+                              "退出重启 []", "退出 []"}));
     }
 
     void windowCommandsAreSharedByMenusAndIds()

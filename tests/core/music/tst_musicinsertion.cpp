@@ -245,6 +245,7 @@ void MusicInsertionTest::volumeIsAppliedAndSaved()
 {
     InsertionRig rig;
     QCOMPARE(rig.tab->volume(), 30);
+    QCOMPARE(rig.tab->volumeText(), QStringLiteral("30"));
     rig.tab->moveVolume(75);
     QCOMPARE(rig.tab->volumeText(), QStringLiteral("75"));
     QCOMPARE(rig.data.settings.get(keys::InsertVolume), 75);
@@ -254,6 +255,7 @@ void MusicInsertionTest::volumeIsAppliedAndSaved()
     FakeMusicPlayer preview;
     MusicInsertion next(rig.data.settings, preview);
     QCOMPARE(next.volume(), 75);
+    QCOMPARE(next.volumeText(), QStringLiteral("75"));
 }
 
 QObject *createMusicInsertionTest()

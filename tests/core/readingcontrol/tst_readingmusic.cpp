@@ -37,7 +37,7 @@ const QString Beside = QStringLiteral("[-mp3]/音乐/b.mp3=[30][0:0-0:5][-mp3]")
 
 struct MusicRig : ReadingRig {
     FakeReadingMusic music;
-    MusicRig() { reading->setMusic(music); }
+    MusicRig() { reading->setMusic(&music); }
     // The sentences spoken, without the empty one between a sentence's symbol and a
     // marker's opening tag (the fake engine takes its time over it too).
     QStringList spoken() const

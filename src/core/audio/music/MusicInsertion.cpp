@@ -36,6 +36,9 @@ MusicInsertion::MusicInsertion(Settings &settings, MusicPlayer &preview, QObject
     : QObject(parent), m_settings(settings), m_preview(preview),
       m_volume(std::clamp(settings.get(keys::InsertVolume), 0, 100)), m_caption(windowCaption())
 {
+    // The slider is set from the stored volume when the window is made, and its box
+    // shows it: a path typed by hand can then be inserted without touching the slider.
+    m_volumeText = QString::number(m_volume);
     connect(&m_preview, &MusicPlayer::reachedEnd, this, &MusicInsertion::previewEnded);
 }
 

@@ -62,8 +62,8 @@ public:
     void setGate(ReadingGate &gate) { m_gate = &gate; }
     // How role reading reads; without it the role page reads as the normal page does.
     void setRoleRun(ReadingRun &run) { m_roleRun = &run; }
-    // The music markers and the background playlist.
-    void setMusic(ReadingMusic &music) { m_music = &music; }
+    // The music markers and the background playlist; none: markers are passed over.
+    void setMusic(ReadingMusic *music) { m_music = music ? music : &m_noMusic; }
     // The main tab page chose the reading kind; the next run reads that way.
     void setKind(ReadingKind kind) { m_kind = kind; }
 
