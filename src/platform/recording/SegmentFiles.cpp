@@ -1,27 +1,14 @@
 #include "platform/recording/SegmentFiles.h"
 
+#include "core/audio/recording/PcmWave.h"
+
 #include <QDir>
-#include <QtEndian>
 
 #include <algorithm>
 
 namespace vellora {
 
 namespace {
-
-void put32(QByteArray &out, quint32 value)
-{
-    char bytes[4];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 4);
-}
-
-void put16(QByteArray &out, quint16 value)
-{
-    char bytes[2];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 2);
-}
 
 const QString RestName = QStringLiteral("0.wav");
 
@@ -33,26 +20,6 @@ SegmentFiles::SegmentFiles(const QString &folder, const RecordingFormat &format,
       m_disk(disk), m_file(disk)
 {
     m_block.reserve(BlockBytes);
-}
-
-QByteArray SegmentFiles::header(const RecordingFormat &format, quint32 dataBytes)
-{
-    const quint16 blockAlign = quint16(format.channels * format.bitsPerSample / 8);
-    QByteArray out;
-    out.reserve(HeaderSize);
-    out.append("RIFF", 4);
-    put32(out, quint32(HeaderSize - 8) + dataBytes);
-    out.append("WAVEfmt ", 8);
-    put32(out, 16);
-    put16(out, 1); // PCM
-    put16(out, quint16(format.channels));
-    put32(out, quint32(format.sampleRate));
-    put32(out, quint32(format.sampleRate) * blockAlign);
-    put16(out, blockAlign);
-    put16(out, quint16(format.bitsPerSample));
-    out.append("data", 4);
-    put32(out, dataBytes);
-    return out;
 }
 
 QString SegmentFiles::path(const QString &name) const
@@ -101,7 +68,7 @@ bool SegmentFiles::openSegment()
         return fail(m_file.errorString());
     m_inSegment = 0;
     // A header saying "no samples" until the real one goes in at the end.
-    return m_file.write(header(m_format, 0)) || fail(m_file.errorString());
+    return m_file.write(pcm_wave::header(m_format, 0)) || fail(m_file.errorString());
 }
 
 bool SegmentFiles::writeBlock()
@@ -118,7 +85,7 @@ bool SegmentFiles::closeSegment(const QString &name)
 {
     if (!writeBlock())
         return false;
-    if (!m_file.writeAt(0, header(m_format, quint32(m_inSegment))) || !m_file.commit())
+    if (!m_file.writeAt(0, pcm_wave::header(m_format, m_inSegment)) || !m_file.commit())
         return fail(m_file.errorString());
     if (name != RestName) {
         if (const int error = m_disk.rename(path(RestName), path(name)))

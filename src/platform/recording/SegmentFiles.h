@@ -16,18 +16,12 @@ namespace vellora {
 // Not thread-safe: one thread writes.
 class SegmentFiles {
 public:
-    static constexpr int HeaderSize = 44;
-    // The most sample bytes the header's 32-bit RIFF size can count.
-    static constexpr qint64 MaxDataBytes = 0xFFFFFFFFLL - (HeaderSize - 8);
     // Bytes collected before each write: few system calls, and bounded memory.
     static constexpr qsizetype BlockBytes = 64 * 1024;
 
     SegmentFiles(const QString &folder, const RecordingFormat &format, int segmentSeconds, DiskOperations &disk);
     SegmentFiles(const SegmentFiles &) = delete;
     SegmentFiles &operator=(const SegmentFiles &) = delete;
-
-    // The canonical header: "RIFF", 36 + data, "WAVE", a 16-byte PCM "fmt " chunk, "data".
-    static QByteArray header(const RecordingFormat &format, quint32 dataBytes);
 
     // Appends PCM bytes, completing segments on the way. False on a disk error: the
     // unfinished file is gone, the completed ones stay, and nothing more is written.

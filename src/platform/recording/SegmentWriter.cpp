@@ -1,5 +1,6 @@
 #include "platform/recording/SegmentWriter.h"
 
+#include "core/audio/recording/PcmWave.h"
 #include "platform/recording/FormatConverter.h"
 #include "platform/recording/SegmentFiles.h"
 
@@ -30,7 +31,7 @@ bool SegmentWriter::start(const QString &folder, const RecordingFormat &format, 
         return refuse(QStringLiteral("a recording is running already"));
     if (!format.isValid())
         return refuse(QStringLiteral("unsupported recording format"));
-    if (segmentSeconds < 1 || qint64(segmentSeconds) * format.bytesPerSecond() > SegmentFiles::MaxDataBytes)
+    if (segmentSeconds < 1 || qint64(segmentSeconds) * format.bytesPerSecond() > pcm_wave::MaxDataBytes)
         return refuse(QStringLiteral("a segment of %1 s cannot be written as one WAV file").arg(segmentSeconds));
     auto converter = std::make_unique<FormatConverter>(format);
     if (!converter->isValid())
