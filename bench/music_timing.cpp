@@ -43,7 +43,7 @@ namespace {
 
 constexpr int Markers = 6;
 constexpr double ToneHz = 1000;
-const QString Sentence = QStringLiteral("今天天气很好。");
+const QString Sentence = qEnvironmentVariableIsSet("NO_SYMBOL") ? QStringLiteral("今天天气很好") : QStringLiteral("今天天气很好。");
 
 void writeTone(const QString &path)
 {
@@ -144,7 +144,7 @@ int measure()
     const Samples heard = recorder.stop();
 
     std::vector<double> delays;
-    for (const SilentRun &silence : silentRuns(heard, Rate / 50)) {
+    for (const SilentRun &silence : silentRuns(heard, Rate / 1000)) {
         if (silence.start > 0 && toneAt(heard, silence.start + silence.length + Rate / 200))
             delays.push_back(ms(silence.length) - ownTail);
     }

@@ -63,12 +63,7 @@ struct Rig : MainWindowRig {
         music.reset();
     }
     QPushButton *key(const char *name) const { return window.findChild<QPushButton *>(QString::fromUtf8(name)); }
-    QStringList spoken() const
-    {
-        QStringList texts = mainEngine.spokenTexts();
-        texts.removeAll(QString());
-        return texts;
-    }
+    QStringList spoken() const { return mainEngine.spokenTexts(); }
 };
 
 } // namespace
@@ -144,7 +139,7 @@ void TestAudioWiring::readingWaitsForTheMarkersMusic()
     reading.resetProgress();
     rig.window.editor()->moveCursor(QTextCursor::Start);
     reading.startReading();
-    rig.clock.advance(300); // 「你好。」 and the empty sentence before the marker
+    rig.clock.advance(150); // 「你好。」
     QCOMPARE(rig.spoken(), QStringList{QStringLiteral("你好。")});
 
     // The second of music plays in real time on the mixer; reading goes on at its end.

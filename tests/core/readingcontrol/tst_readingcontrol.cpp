@@ -168,12 +168,13 @@ void TestReadingControl::lineBreakAfterSentenceWaitsBothPauses()
     QCOMPARE(rig.panel.status(), PauseStatus.arg(QStringLiteral("0.5")));
     rig.clock.advance(499);
     QCOMPARE(rig.sentencesSpoken().size(), 1);
-    rig.clock.advance(1); // the empty sentence between the two boundaries
-    QCOMPARE(rig.sentencesSpoken(), (QStringList{QStringLiteral("你好。"), QString()}));
-    rig.clock.advance(100); // it ends: then the pause of 「。」
+    // The empty sentence between the two boundaries has nothing to say: it is passed
+    // over at once, and the pause of 「。」 follows.
+    rig.clock.advance(1);
+    QCOMPARE(rig.sentencesSpoken(), QStringList{QStringLiteral("你好。")});
     QCOMPARE(rig.panel.status(), PauseStatus.arg(QStringLiteral("1")));
     rig.clock.advance(999);
-    QCOMPARE(rig.sentencesSpoken().size(), 2);
+    QCOMPARE(rig.sentencesSpoken().size(), 1);
     rig.clock.advance(1);
     // The line break is part of the next sentence but never spoken.
     QCOMPARE(rig.sentencesSpoken().last(), QStringLiteral("世界。"));
@@ -341,9 +342,10 @@ void TestReadingControl::selectionOnlyReadsSelectionAndRepeatsIt()
     rig.editor.select(2, 4); // 「二。三。」
     rig.reading->startReading();
     rig.clock.runUntilIdle();
-    // The selection's end always closes one more (here empty) sentence.
-    QCOMPARE(rig.sentencesSpoken(), (QStringList{QStringLiteral("二。"), QStringLiteral("三。"), QString(),
-                                                 QStringLiteral("二。"), QStringLiteral("三。"), QString()}));
+    // The selection's end always closes one more (here empty) sentence, which has
+    // nothing to say and is not given to the engine.
+    QCOMPARE(rig.sentencesSpoken(), (QStringList{QStringLiteral("二。"), QStringLiteral("三。"),
+                                                 QStringLiteral("二。"), QStringLiteral("三。")}));
     QVERIFY(!rig.reading->isReading());
     QCOMPARE(rig.documentsEnded, 1);
 }
@@ -532,7 +534,7 @@ void TestReadingControl::readSelectionOnlyRestoresModeAfterStop()
     QCOMPARE(rig.panel.repeatText(), QStringLiteral("2"));
     rig.clock.runUntilIdle();
     QCOMPARE(rig.sentencesSpoken(),
-             (QStringList{QStringLiteral("一。"), QStringLiteral("二。"), QString(), QStringLiteral("二。"), QString()}));
+             (QStringList{QStringLiteral("一。"), QStringLiteral("二。"), QStringLiteral("二。")}));
     QCOMPARE(rig.panel.modeIndex(), int(ReadMode::Normal));
     QCOMPARE(rig.settings.text(QStringLiteral("朗读模式")), QStringLiteral("0"));
 }

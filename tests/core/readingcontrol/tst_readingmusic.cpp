@@ -38,14 +38,6 @@ const QString Beside = QStringLiteral("[-mp3]/音乐/b.mp3=[30][0:0-0:5][-mp3]")
 struct MusicRig : ReadingRig {
     FakeReadingMusic music;
     MusicRig() { reading->setMusic(&music); }
-    // The sentences spoken, without the empty one between a sentence's symbol and a
-    // marker's opening tag (the fake engine takes its time over it too).
-    QStringList spoken() const
-    {
-        QStringList texts = sentencesSpoken();
-        texts.removeAll(QString());
-        return texts;
-    }
 };
 
 } // namespace
@@ -78,18 +70,20 @@ void TestReadingMusic::markerIsPlayedInsteadOfSpoken()
     rig.music.steps = {step};
     rig.setText(QStringLiteral("你好。") + Waited + QStringLiteral("再见。"));
     rig.reading->startReading();
-    rig.clock.advance(250); // 「你好。」 spoken and ended, and the empty sentence after it
+    // 「你好。」 spoken and ended; the empty sentence before the opening tag has nothing
+    // to say and is passed over.
+    rig.clock.advance(150);
 
     QCOMPARE(rig.music.handed, QStringList{Waited});
     QCOMPARE(rig.music.singleSentence, QList<bool>{false});
     if (step == MusicStep::Wait) {
         rig.clock.advance(10000);
-        QCOMPARE(rig.spoken(), QStringList{QStringLiteral("你好。")});
+        QCOMPARE(rig.sentencesSpoken(), QStringList{QStringLiteral("你好。")});
         QVERIFY(rig.reading->isReading());
         rig.reading->readOnAfterMusic();
     }
     rig.clock.advance(1);
-    QCOMPARE(rig.spoken(), (QStringList{QStringLiteral("你好。"), QStringLiteral("再见。")}));
+    QCOMPARE(rig.sentencesSpoken(), (QStringList{QStringLiteral("你好。"), QStringLiteral("再见。")}));
     rig.clock.runUntilIdle();
     QVERIFY(!rig.reading->isReading());
     QCOMPARE(rig.documentsEnded, 1);
@@ -105,7 +99,7 @@ void TestReadingMusic::musicRightAfterMusicThatPlaysOnIsPassedOver()
     // Playing the second would cut off the first, which plays on beside reading; it is
     // not spoken either.
     QCOMPARE(rig.music.handed, QStringList{Beside});
-    QCOMPARE(rig.spoken(), (QStringList{QStringLiteral("你好。"), QStringLiteral("再见。")}));
+    QCOMPARE(rig.sentencesSpoken(), (QStringList{QStringLiteral("你好。"), QStringLiteral("再见。")}));
 }
 
 void TestReadingMusic::musicRightAfterWaitedMusicIsPlayed()
@@ -119,10 +113,10 @@ void TestReadingMusic::musicRightAfterWaitedMusicIsPlayed()
 
     rig.reading->readOnAfterMusic();
     QCOMPARE(rig.music.handed.size(), 2);
-    QCOMPARE(rig.spoken(), QStringList{QStringLiteral("你好。")});
+    QCOMPARE(rig.sentencesSpoken(), QStringList{QStringLiteral("你好。")});
     rig.reading->readOnAfterMusic();
     rig.clock.runUntilIdle();
-    QCOMPARE(rig.spoken(), (QStringList{QStringLiteral("你好。"), QStringLiteral("再见。")}));
+    QCOMPARE(rig.sentencesSpoken(), (QStringList{QStringLiteral("你好。"), QStringLiteral("再见。")}));
 }
 
 void TestReadingMusic::endOfTextHeldByMusic_data()
@@ -158,7 +152,7 @@ void TestReadingMusic::endOfTextHeldByMusic()
     rig.reading->finishHeldEnd();
     QVERIFY(!rig.reading->isReading());
     QCOMPARE(rig.documentsEnded, 1);
-    QCOMPARE(rig.spoken(), QStringList{QStringLiteral("你好。")});
+    QCOMPARE(rig.sentencesSpoken(), QStringList{QStringLiteral("你好。")});
 }
 
 void TestReadingMusic::markerReadAloneEndsItsPassWhenTheMusicIsOver()
@@ -176,7 +170,7 @@ void TestReadingMusic::markerReadAloneEndsItsPassWhenTheMusicIsOver()
     QVERIFY(rig.reading->isReading());
     rig.reading->endPassAfterMusic();
     QVERIFY(!rig.reading->isReading());
-    QVERIFY(rig.spoken().isEmpty());
+    QVERIFY(rig.sentencesSpoken().isEmpty());
     QVERIFY(rig.spokenOn(rig.mainEngine, SpeechPurpose::SingleSentence).isEmpty());
 
     // The next start reads the sentence after the marker.
@@ -200,7 +194,7 @@ void TestReadingMusic::answersAfterAStopAreIgnored()
     rig.reading->finishHeldEnd();
     rig.clock.runUntilIdle();
     QVERIFY(!rig.reading->isReading());
-    QCOMPARE(rig.spoken(), QStringList{QStringLiteral("你好。")});
+    QCOMPARE(rig.sentencesSpoken(), QStringList{QStringLiteral("你好。")});
     QCOMPARE(rig.documentsEnded, 0);
 }
 

@@ -525,9 +525,8 @@ void TestReadingPosition::editKeepsTheRunsOwnPlaces()
     editText(rig, 0, 2, QString());      // 二。三。四。
     editText(rig, 2, 0, QStringLiteral("新。")); // 二。新。三。四。
     rig.clock.runUntilIdle();
-    // The selection's end closes one more (empty) sentence, as always.
-    QCOMPARE(rig.sentencesSpoken(),
-             (QStringList{QStringLiteral("二。"), QStringLiteral("新。"), QStringLiteral("三。"), QString()}));
+    // The selection's end closes one more (empty) sentence, as always; it has nothing to say.
+    QCOMPARE(rig.sentencesSpoken(), (QStringList{QStringLiteral("二。"), QStringLiteral("新。"), QStringLiteral("三。")}));
 
     // "从光标位置开始朗读" repeats from the caret, which moves with the text.
     ReadingRig caret;
@@ -799,7 +798,7 @@ void TestReadingPosition::stepsInSelectionOnlyMode()
     QVERIFY(!navigator.restartPending());
     QCOMPARE(rig.editor.highlightedText(), QStringLiteral("三。"));
     rig.clock.runUntilIdle();
-    QCOMPARE(rig.sentencesSpoken(), (QStringList{QStringLiteral("二。"), QStringLiteral("三。"), QString()}));
+    QCOMPARE(rig.sentencesSpoken(), (QStringList{QStringLiteral("二。"), QStringLiteral("三。")}));
     QCOMPARE(rig.documentsEnded, 1);
 
     // After the run the steps go on from the selection's end over the whole text.

@@ -254,6 +254,13 @@ void ReadingController::speakSentence()
         return;
     }
     m_position.track().setMusicHandled(false);
+    if (sentence.length == 0) {
+        // Nothing to say (between a symbol and a marker's opening tag): the engine is not
+        // asked, which would cost a round trip through the sound device before what
+        // follows; the pauses on both sides of it are kept.
+        sentenceEnded(std::exchange(m_followGap, std::nullopt).value_or(std::chrono::milliseconds(0)));
+        return;
+    }
     SpeakOptions options;
     options.afterPrevious = std::exchange(m_followGap, std::nullopt);
     speakSentenceText(sentence.text, SpeechPurpose::Sentence, options);
@@ -315,13 +322,13 @@ void ReadingController::finishHeldEnd()
     emit documentFinished();
 }
 
-void ReadingController::sentenceEnded()
+void ReadingController::sentenceEnded(std::chrono::milliseconds carried)
 {
     const double pause = m_position.track().current().pause;
     // The next sentence is heard exactly the pause after this one's end; the engine
     // times it on the sound, given its lead ahead.
     const std::chrono::milliseconds gap(pauseMsOf(pause));
-    m_followGap = gap;
+    m_followGap = gap + carried;
     if (qAbs(pause) > 0.0000001) {
         const std::chrono::milliseconds early = std::max(gap - m_speaker.followLead(), std::chrono::milliseconds(0));
         m_sentenceTimer->start(int(early.count()));

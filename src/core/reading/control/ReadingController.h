@@ -206,7 +206,9 @@ private:
     // A music segment takes the place of a sentence: the music part plays it, and
     // reading goes on now or when the music part says so.
     void takeMusicSegment(bool alone);
-    void sentenceEnded();
+    // The positioned sentence was heard to its end; `carried`: a pause still owed from
+    // before it (an empty sentence is passed over, and its predecessor's pause with it).
+    void sentenceEnded(std::chrono::milliseconds carried = std::chrono::milliseconds(0));
     void endOfPass();
     // What a real stop ends besides the speech.
     void endRun();
