@@ -1,3 +1,4 @@
+#include "fakes/AudioPathWatch.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/SpeechStream.h"
 #include "platform/audio/SpscRing.h"
@@ -18,58 +19,6 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-// Every allocation and release of this test program goes through here, so the
-// test can tell whether the audio callback path did any, and how much memory
-// the feeding side took.
-namespace {
-thread_local bool onAudioPath = false;
-std::atomic<int> heapCallsOnAudioPath{0};
-thread_local std::size_t bytesAllocated = 0;
-std::atomic<int> locksOnAudioPath{0};
-
-void *allocate(std::size_t size)
-{
-    if (onAudioPath)
-        ++heapCallsOnAudioPath;
-    bytesAllocated += size;
-    if (void *memory = std::malloc(size ? size : 1))
-        return memory;
-    throw std::bad_alloc();
-}
-
-void release(void *memory) noexcept
-{
-    if (memory && onAudioPath)
-        ++heapCallsOnAudioPath;
-    std::free(memory);
-}
-} // namespace
-
-// Every mutex lock of this program too (std::mutex locks through it), so the test
-// can tell whether the audio callback path could wait for another thread.
-extern "C" int pthread_mutex_lock(pthread_mutex_t *mutex)
-{
-    using Lock = int (*)(pthread_mutex_t *);
-    // Looked up at the first lock, which may come before this file's static data is
-    // set up; every thread finds the same function.
-    static std::atomic<Lock> real{nullptr};
-    Lock lock = real.load(std::memory_order_relaxed);
-    if (!lock) {
-        lock = reinterpret_cast<Lock>(dlsym(RTLD_NEXT, "pthread_mutex_lock"));
-        real.store(lock, std::memory_order_relaxed);
-    }
-    if (onAudioPath)
-        ++locksOnAudioPath;
-    return lock(mutex);
-}
-
-void *operator new(std::size_t size) { return allocate(size); }
-void *operator new[](std::size_t size) { return allocate(size); }
-void operator delete(void *memory) noexcept { release(memory); }
-void operator delete[](void *memory) noexcept { release(memory); }
-void operator delete(void *memory, std::size_t) noexcept { release(memory); }
-void operator delete[](void *memory, std::size_t) noexcept { release(memory); }
 
 using namespace vellora;
 

@@ -1,3 +1,4 @@
+#include "fakes/AudioPathWatch.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/music/MixerMusicPlayer.h"
 
@@ -21,51 +22,6 @@
 #include <sndfile.h>
 #include <sys/stat.h>
 #include <vector>
-
-// Every allocation and every mutex lock of this program goes through here, so the test
-// can tell whether mixing music on the audio thread did any.
-namespace {
-thread_local bool onAudioPath = false;
-std::atomic<int> heapCallsOnAudioPath{0};
-std::atomic<int> locksOnAudioPath{0};
-
-void *allocate(std::size_t size)
-{
-    if (onAudioPath)
-        ++heapCallsOnAudioPath;
-    if (void *memory = std::malloc(size ? size : 1))
-        return memory;
-    throw std::bad_alloc();
-}
-
-void release(void *memory) noexcept
-{
-    if (memory && onAudioPath)
-        ++heapCallsOnAudioPath;
-    std::free(memory);
-}
-} // namespace
-
-extern "C" int pthread_mutex_lock(pthread_mutex_t *mutex)
-{
-    using Lock = int (*)(pthread_mutex_t *);
-    static std::atomic<Lock> real{nullptr};
-    Lock lock = real.load(std::memory_order_relaxed);
-    if (!lock) {
-        lock = reinterpret_cast<Lock>(dlsym(RTLD_NEXT, "pthread_mutex_lock"));
-        real.store(lock, std::memory_order_relaxed);
-    }
-    if (onAudioPath)
-        ++locksOnAudioPath;
-    return lock(mutex);
-}
-
-void *operator new(std::size_t size) { return allocate(size); }
-void *operator new[](std::size_t size) { return allocate(size); }
-void operator delete(void *memory) noexcept { release(memory); }
-void operator delete[](void *memory) noexcept { release(memory); }
-void operator delete(void *memory, std::size_t) noexcept { release(memory); }
-void operator delete[](void *memory, std::size_t) noexcept { release(memory); }
 
 using namespace vellora;
 
