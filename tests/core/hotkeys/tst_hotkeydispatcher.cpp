@@ -96,9 +96,11 @@ void TestHotkeyDispatcher::readingKeys()
     QCOMPARE(f.rig.reading->isPaused(), pausedAfter);
     QCOMPARE(f.texts(), text.isEmpty() ? QStringList() : QStringList{text});
     if (name == QStringLiteral("start") && readingBefore) {
-        // Afresh: the first sentence is given again.
+        // A new run: the sentence that was cut off is given again.
         f.rig.clock.advance(1);
-        QCOMPARE(f.rig.sentencesSpoken().first(), f.rig.sentencesSpoken().last());
+        const QStringList spoken = f.rig.sentencesSpoken();
+        QCOMPARE(spoken.size(), 3);
+        QCOMPARE(spoken.at(2), spoken.at(1));
     }
 }
 
@@ -153,10 +155,13 @@ void TestHotkeyDispatcher::movingKeys_data()
     QTest::newRow("forward at the end") << "forward" << 36 << false << 36 << "热键操作：快进!";
     QTest::newRow("rewind idle") << "rewind" << 25 << false << 15 << "热键操作：快退!";
     QTest::newRow("rewind below the start") << "rewind" << 4 << false << 0 << "热键操作：快退!";
-    QTest::newRow("next sentence idle") << "next-sentence" << 0 << false << 9 << "热键操作：朗读下一句!";
+    // From -1: reading was stopped by hand in the second sentence (at 9).
+    QTest::newRow("next sentence idle") << "next-sentence" << -1 << false << 18 << "热键操作：朗读下一句!";
     QTest::newRow("next sentence stops reading")
         << "next-sentence" << 0 << true << 9 << "热键操作：朗读下一句，且朗读已经被停止!";
-    QTest::newRow("previous sentence idle") << "previous-sentence" << 20 << false << 9 << "热键操作：朗读上一句!";
+    QTest::newRow("previous sentence idle") << "previous-sentence" << -1 << false << 0 << "热键操作：朗读上一句!";
+    QTest::newRow("previous sentence stops reading")
+        << "previous-sentence" << -1 << true << 0 << "热键操作：朗读上一句，且朗读已经被停止!";
 }
 
 void TestHotkeyDispatcher::movingKeys()
@@ -167,7 +172,13 @@ void TestHotkeyDispatcher::movingKeys()
     QFETCH(int, to);
     QFETCH(QString, text);
     Fixture f;
-    f.rig.reading->moveReadingPosition(from);
+    if (from < 0) {
+        f.rig.reading->startReading();
+        f.rig.clock.advance(150);
+        f.rig.reading->stopReading();
+    } else {
+        f.rig.reading->moveReadingPosition(from);
+    }
     if (reading) {
         f.rig.reading->startReading();
         f.rig.clock.advance(1);
