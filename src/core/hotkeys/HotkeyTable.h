@@ -58,7 +58,11 @@ const HotkeyAction *hotkeyAction(int id);
 const HotkeyAction *hotkeyActionNamed(const QString &name);
 
 // Every action a hotkey can run, by its stable name, with the command it runs: the
-// twenty in table order, then the three single ones.
+// twenty in table order, then the three single ones. The names, stable once published:
+//   start pause stop previous-sentence next-sentence rewind forward previous-article
+//   next-article slower faster louder quieter music-insert music-background recording
+//   sound-file batch-sound-files desktop-subtitle fullscreen-subtitle
+//   read-selection collect-selection save-collected
 struct HotkeyActionName {
     QString name;
     QString commandId;
