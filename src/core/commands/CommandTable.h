@@ -79,6 +79,25 @@ inline const QString MusicInsert = QStringLiteral("music.insert");
 inline const QString MusicBackground = QStringLiteral("music.background");
 // The recording window, opened or closed.
 inline const QString RecordingWindow = QStringLiteral("recording.window");
+// Moving the reading position: a run in progress stops first; rewind and forward move
+// the progress bar by 10.
+inline const QString ReadingPreviousSentence = QStringLiteral("reading.previousSentence");
+inline const QString ReadingNextSentence = QStringLiteral("reading.nextSentence");
+inline const QString ReadingRewind = QStringLiteral("reading.rewind");
+inline const QString ReadingForward = QStringLiteral("reading.forward");
+// The reading voice's rate and volume sliders, one step.
+inline const QString VoiceSlower = QStringLiteral("voice.slower");
+inline const QString VoiceFaster = QStringLiteral("voice.faster");
+inline const QString VoiceLouder = QStringLiteral("voice.louder");
+inline const QString VoiceQuieter = QStringLiteral("voice.quieter");
+// Subtitles on the desktop or full screen; disabled until subtitles exist.
+inline const QString SubtitleDesktop = QStringLiteral("subtitle.desktop");
+inline const QString SubtitleFullScreen = QStringLiteral("subtitle.fullScreen");
+// The text selected in another program: read at once, collected, the collection saved;
+// disabled until selection capture exists.
+inline const QString SelectionRead = QStringLiteral("selection.read");
+inline const QString SelectionCollect = QStringLiteral("selection.collect");
+inline const QString SelectionSaveCollected = QStringLiteral("selection.saveCollected");
 inline const QString AppToggleWindow = QStringLiteral("app.toggleWindow");
 inline const QString AppRestart = QStringLiteral("app.restart");
 inline const QString AppExit = QStringLiteral("app.exit");

@@ -147,6 +147,7 @@ public:
     // The reading position: the progress bar's value.
     int progressValue() const { return m_position.value(); }
     void setProgressValue(int value) { m_position.setValue(value); }
+    int progressMaximum() const { return m_position.maximum(); }
     bool progressAtEnd() const { return m_position.atEnd(); }
 
     bool isReading() const { return m_reading; }
