@@ -27,9 +27,14 @@ PACKAGES=(
   fonts-noto-cjk
   # Qt's own dialogs and buttons in Chinese.
   qt6-translations-l10n
+  # Global hotkeys: key grabs over XCB, key names to key codes through xkbcommon's
+  # reading of the server's keyboard map.
+  libxcb1-dev libxkbcommon-dev libxkbcommon-x11-dev
   # The headless test environment: an X server and a PulseAudio null sink recorded
   # with parec.
   xvfb pulseaudio pulseaudio-utils
+  # Key presses sent to that X server by the hotkey tests.
+  xdotool
 )
 
 missing=()
