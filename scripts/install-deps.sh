@@ -30,6 +30,8 @@ PACKAGES=(
   # The headless test environment: an X server and a PulseAudio null sink recorded
   # with parec.
   xvfb pulseaudio pulseaudio-utils
+  # A private session bus for the remote-control tests (dbus-daemon, dbus-run-session).
+  dbus-daemon
 )
 
 missing=()
