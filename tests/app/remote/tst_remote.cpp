@@ -8,6 +8,7 @@
 #include "platform/dbus/ReaderBus.h"
 #include "platform/dbus/ReaderClient.h"
 
+#include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
@@ -16,6 +17,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/types.h>
 
 using namespace vellora;
 using namespace vellora::test;
@@ -138,7 +143,6 @@ class RemoteTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase();
 
     void actionsRunTheirCommands_data();
     void actionsRunTheirCommands();
@@ -154,29 +158,11 @@ private slots:
     void actionListNeedsNoProgram();
     void secondStartHandsOver_data();
     void secondStartHandsOver();
-
-private:
-    QProcess m_bus;
 };
 
-// A session bus of our own: the test never reaches the user's.
 void RemoteTest::initTestCase()
 {
-    m_bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                QStringLiteral("--print-address=1")});
-    QVERIFY2(m_bus.waitForStarted(), "dbus-daemon (package dbus-daemon) could not be started");
-    while (!m_bus.canReadLine())
-        QVERIFY2(m_bus.waitForReadyRead(30000), "dbus-daemon gave no address");
-    const QByteArray address = m_bus.readLine().trimmed();
-    QVERIFY(address.startsWith("unix:"));
-    qputenv("DBUS_SESSION_BUS_ADDRESS", address);
     QVERIFY(QDBusConnection::sessionBus().isConnected());
-}
-
-void RemoteTest::cleanupTestCase()
-{
-    m_bus.kill();
-    m_bus.waitForFinished();
 }
 
 void RemoteTest::actionsRunTheirCommands_data()
@@ -419,5 +405,50 @@ void RemoteTest::secondStartHandsOver()
     QVERIFY(QDir(rig.dataDir.path()).isEmpty());
 }
 
-QTEST_MAIN(RemoteTest)
+namespace {
+
+// A session bus of the test's own, in place before the application object exists (the
+// platform may reach the bus as it starts): the test never reaches the user's.
+class PrivateBus {
+public:
+    PrivateBus()
+    {
+        FILE *daemon = ::popen("dbus-daemon --session --fork --print-address=1 --print-pid=1", "r");
+        if (!daemon)
+            return;
+        char line[512];
+        if (std::fgets(line, sizeof line, daemon))
+            m_address = QByteArray(line).trimmed();
+        if (std::fgets(line, sizeof line, daemon))
+            m_pid = QByteArray(line).trimmed().toInt();
+        ::pclose(daemon);
+        if (started())
+            qputenv("DBUS_SESSION_BUS_ADDRESS", m_address);
+    }
+    ~PrivateBus()
+    {
+        if (m_pid > 0)
+            ::kill(m_pid, SIGTERM);
+    }
+    bool started() const { return m_address.startsWith("unix:") && m_pid > 0; }
+
+private:
+    QByteArray m_address;
+    pid_t m_pid = 0;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const PrivateBus bus;
+    if (!bus.started()) {
+        std::fputs("tst_remote: dbus-daemon (package dbus-daemon) did not start a private session bus\n", stderr);
+        return 1;
+    }
+    QApplication app(argc, argv);
+    RemoteTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_remote.moc"
