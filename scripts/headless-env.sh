@@ -47,7 +47,7 @@ fi
 command -v dbus-daemon >/dev/null || fail "dbus-daemon is not installed (package dbus-daemon)"
 bus_info=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 2>"$workdir/dbus.log") \
   || fail "the private session bus did not start: $(tail -n 1 "$workdir/dbus.log")"
-export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus_info")
-bus_pid=$(sed -n 2p <<<"$bus_info")
+{ read -r bus_address; read -r bus_pid; } <<<"$bus_info"
+export DBUS_SESSION_BUS_ADDRESS=$bus_address
 
 "$@"

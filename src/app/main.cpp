@@ -143,8 +143,13 @@ int main(int argc, char *argv[])
     const QString serviceName = reader_bus::serviceName(arguments->dataDirArgument);
     ReaderBus bus(serviceName);
     const ReaderBus::Claim claim = bus.claim();
-    if (claim == ReaderBus::Claim::Taken)
-        return handOver(serviceName, *arguments);
+    if (claim == ReaderBus::Claim::Taken) {
+        const int status = handOver(serviceName, *arguments);
+        // Nothing of ours to put away; Qt's D-Bus thread, still at work while statics are
+        // destroyed, would only add complaints to stderr.
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
     if (claim == ReaderBus::Claim::NoBus)
         std::fprintf(stderr, "vellora: no remote control (vellora --action): %s\n", bus.errorText().toUtf8().constData());
 

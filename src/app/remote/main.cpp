@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <cstdio>
+#include <cstdlib>
 
 using namespace vellora;
 
@@ -59,7 +60,12 @@ int main(int argc, char *argv[])
                                                                                           : commandLine.readTextArgument();
         result = reader.readText(text);
     }
-    if (!result.done)
-        return fail(result.message.isEmpty() ? QStringLiteral("the running program did not do it") : result.message, 1);
-    return 0;
+    const int status = result.done ? 0
+                       : fail(result.message.isEmpty() ? QStringLiteral("the running program did not do it")
+                                                       : result.message,
+                              1);
+    // Nothing is left to put away, and Qt's D-Bus thread, still at work while statics are
+    // destroyed, would add complaints of its own to stderr after the one-line message.
+    std::fflush(nullptr);
+    std::_Exit(status);
 }

@@ -16,6 +16,38 @@ class RemoteControl;
 class ReaderAdaptor : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.vellora.Reader")
+    // Written out so that introspection names every answer (Qt would call `done` arg_0).
+    Q_CLASSINFO("D-Bus Introspection",
+                "  <interface name=\"org.vellora.Reader\">\n"
+                "    <property name=\"Reading\" type=\"b\" access=\"read\"/>\n"
+                "    <property name=\"Paused\" type=\"b\" access=\"read\"/>\n"
+                "    <method name=\"Action\">\n"
+                "      <arg name=\"name\" type=\"s\" direction=\"in\"/>\n"
+                "      <arg name=\"done\" type=\"b\" direction=\"out\"/>\n"
+                "      <arg name=\"message\" type=\"s\" direction=\"out\"/>\n"
+                "    </method>\n"
+                "    <method name=\"ReadText\">\n"
+                "      <arg name=\"text\" type=\"s\" direction=\"in\"/>\n"
+                "      <arg name=\"done\" type=\"b\" direction=\"out\"/>\n"
+                "      <arg name=\"message\" type=\"s\" direction=\"out\"/>\n"
+                "    </method>\n"
+                "    <method name=\"OpenFile\">\n"
+                "      <arg name=\"path\" type=\"s\" direction=\"in\"/>\n"
+                "      <arg name=\"done\" type=\"b\" direction=\"out\"/>\n"
+                "      <arg name=\"message\" type=\"s\" direction=\"out\"/>\n"
+                "    </method>\n"
+                "    <method name=\"OpenFiles\">\n"
+                "      <arg name=\"paths\" type=\"as\" direction=\"in\"/>\n"
+                "      <arg name=\"done\" type=\"b\" direction=\"out\"/>\n"
+                "      <arg name=\"message\" type=\"s\" direction=\"out\"/>\n"
+                "    </method>\n"
+                "    <method name=\"ReadFile\">\n"
+                "      <arg name=\"path\" type=\"s\" direction=\"in\"/>\n"
+                "      <arg name=\"done\" type=\"b\" direction=\"out\"/>\n"
+                "      <arg name=\"message\" type=\"s\" direction=\"out\"/>\n"
+                "    </method>\n"
+                "    <method name=\"ShowWindow\"/>\n"
+                "  </interface>\n")
     Q_PROPERTY(bool Reading READ reading)
     Q_PROPERTY(bool Paused READ paused)
 public:

@@ -158,6 +158,7 @@ private slots:
     void actionListNeedsNoProgram();
     void secondStartHandsOver_data();
     void secondStartHandsOver();
+    void theStartedProgramAnswers();
 };
 
 void RemoteTest::initTestCase()
@@ -261,8 +262,9 @@ void RemoteTest::filesFromAnotherProcess_data()
     QTest::addColumn<bool>("reading");
     QTest::newRow("open") << "open" << "FILE" << true << false;
     QTest::newRow("read") << "read" << "FILE" << true << true;
-    // The caller's working folder is not the program's.
-    QTest::newRow("relative path") << "open" << "a.txt" << false << false;
+    // The caller's working folder is not the program's: a name relative to it is refused
+    // even where it would name the file here.
+    QTest::newRow("relative path") << "open" << "文章.txt" << false << false;
     QTest::newRow("missing file") << "read" << "/nonexistent/a.txt" << false << false;
 }
 
@@ -277,6 +279,9 @@ void RemoteTest::filesFromAnotherProcess()
     QTemporaryDir files;
     const QString file = writeTextFile(files, QStringLiteral("文章.txt"), QStringLiteral("第一句。第二句。"));
     path.replace(QStringLiteral("FILE"), file);
+    const QString workingFolder = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(files.path()));
+    const auto restore = qScopeGuard([&] { QDir::setCurrent(workingFolder); });
     ReaderClient client(rig.serviceName(), callerConnection());
 
     const ActionResult result = method == QStringLiteral("read") ? client.readFile(path) : client.openFiles({path});
@@ -403,6 +408,43 @@ void RemoteTest::secondStartHandsOver()
     QCOMPARE(rig.window.isVisible(), status == 0);
     // The second start made no data files of its own.
     QVERIFY(QDir(rig.dataDir.path()).isEmpty());
+}
+
+// The program itself, started as a user starts it, publishes the interface once it has
+// started, and its reading answers to the calls.
+void RemoteTest::theStartedProgramAnswers()
+{
+    QTemporaryDir dataDir;
+    const QString service = reader_bus::serviceName(dataDir.path());
+    QProcess program;
+    program.setProcessEnvironment(programEnvironment());
+    QSignalSpy finished(&program, &QProcess::finished);
+    program.start(QStringLiteral(VELLORA_EXECUTABLE), {QStringLiteral("--data-dir"), dataDir.path()});
+    QVERIFY(program.waitForStarted());
+    // The program takes its time to start; its interface is there when it is there.
+    QTRY_VERIFY_WITH_TIMEOUT(busProperty(service, QStringLiteral("Reading")).isValid(), 60000);
+    QCOMPARE(busProperty(service, QStringLiteral("Reading")), QVariant(false));
+
+    // Long enough to be still reading when asked: the sound output paces in real time.
+    const Finished read = runVellora({QStringLiteral("--read-text"), QStringLiteral("这是一句话。").repeated(30),
+                                      QStringLiteral("--data-dir"), dataDir.path()});
+    QVERIFY2(read.status == 0, qPrintable(read.errorOutput));
+    QCOMPARE(busProperty(service, QStringLiteral("Reading")), QVariant(true));
+    const Finished pause = runVellora({QStringLiteral("--action"), QStringLiteral("pause"), QStringLiteral("--data-dir"),
+                                       dataDir.path()});
+    QVERIFY2(pause.status == 0, qPrintable(pause.errorOutput));
+    QCOMPARE(busProperty(service, QStringLiteral("Paused")), QVariant(true));
+    const ActionResult stop = ReaderClient(service, callerConnection()).action(QStringLiteral("stop"));
+    QVERIFY2(stop.done, qPrintable(stop.message));
+    QCOMPARE(busProperty(service, QStringLiteral("Reading")), QVariant(false));
+    QVERIFY(QFile::exists(dataDir.filePath(QStringLiteral("ini.ini"))));
+
+    program.terminate();
+    QVERIFY(finished.wait(30000));
+    QCOMPARE(program.exitCode(), 0);
+    // Its name went with it.
+    QCOMPARE(ReaderClient(service, callerConnection()).action(QStringLiteral("start")).message,
+             ReaderClient::NotRunning);
 }
 
 namespace {
