@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Starts a private X server and a PulseAudio null sink for the tests that need them,
-# runs the given command inside, and stops both afterwards. When either cannot be
+# Starts a private X server, a PulseAudio null sink and a private session bus for the
+# tests that need them, runs the given command inside, and stops them afterwards. When either cannot be
 # started it says so on stderr and fails: the tests that need them must not pass by
 # skipping.
 set -uo pipefail
@@ -9,6 +9,7 @@ workdir=$(mktemp -d)
 cleanup() {
   [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
   [ -n "${PULSE_RUNTIME_PATH:-}" ] && pulseaudio --kill 2>/dev/null
+  [ -n "${bus_pid:-}" ] && kill "$bus_pid" 2>/dev/null
   rm -rf "$workdir"
 }
 trap cleanup EXIT
@@ -40,5 +41,13 @@ if ! pulseaudio --daemonize=yes -n --exit-idle-time=-1 --system=false \
     || [ ! -S "$PULSE_RUNTIME_PATH/native" ]; then
   fail "the PulseAudio null sink did not start: $(tail -n 1 "$workdir/pulse.log")"
 fi
+
+# The program claims its name on the session bus and the remote-control tests call it:
+# both on a bus of their own, never on the user's.
+command -v dbus-daemon >/dev/null || fail "dbus-daemon is not installed (package dbus-daemon)"
+bus_info=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 2>"$workdir/dbus.log") \
+  || fail "the private session bus did not start: $(tail -n 1 "$workdir/dbus.log")"
+{ read -r bus_address; read -r bus_pid; } <<<"$bus_info"
+export DBUS_SESSION_BUS_ADDRESS=$bus_address
 
 "$@"

@@ -35,6 +35,8 @@ PACKAGES=(
   xvfb pulseaudio pulseaudio-utils
   # Key presses sent to that X server by the hotkey tests.
   xdotool
+  # A private session bus for the remote-control tests (dbus-daemon, dbus-run-session).
+  dbus-daemon
 )
 
 missing=()

@@ -2,17 +2,22 @@
 // every command that needs a display, with the same arguments.
 #include "app/Application.h"
 #include "app/DocumentsWiring.h"
+#include "app/RemoteWiring.h"
 #include "app/cli/CommandLine.h"
 #include "app/cli/DisplaylessCommands.h"
 #include "core/common/ProgramVersion.h"
+#include "core/remote/ReaderBusNames.h"
 #include "core/shell/DataPaths.h"
 #include "gui/shell/QtChineseTranslation.h"
+#include "platform/dbus/ReaderBus.h"
+#include "platform/dbus/ReaderClient.h"
 #include "platform/unix/ArgumentBytes.h"
 #include "platform/unix/PathAlias.h"
 #include "platform/unix/TerminationSignals.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <cstdio>
 #include <cstdlib>
 
@@ -28,6 +33,7 @@ int fail(const QString &message)
 
 // The paths of the command line as Qt's file classes must be given them.
 struct WindowArguments {
+    QString dataDirArgument; // as given: it names the program's bus name
     QString dataDir;
     QString readFile;
     QStringList files;
@@ -41,6 +47,7 @@ std::optional<WindowArguments> windowArguments(const CommandLine &commandLine, Q
     const QString dataDirArgument = !commandLine.dataDir().isEmpty()
                                         ? commandLine.dataDir()
                                         : argument_bytes::decode(qgetenv("VELLORA_DATA_DIR"));
+    arguments.dataDirArgument = dataDirArgument;
     if (!dataDirArgument.isEmpty()) {
         const std::optional<QString> dataDir = PathAlias::forArgument(dataDirArgument, PathAlias::Kind::Folder, error);
         if (!dataDir)
@@ -61,6 +68,41 @@ std::optional<WindowArguments> windowArguments(const CommandLine &commandLine, Q
         arguments.files << *path;
     }
     return arguments;
+}
+
+// The program already runs with this data directory: it gets the files (or shows its
+// window) and this start ends, instead of a second program writing the same files.
+int handOver(const QString &serviceName, const WindowArguments &arguments)
+{
+    // The running program has its own working folder; a path reached through one of our
+    // own handles (PathAlias) means nothing to it.
+    const auto transferable = [](const QString &path, QString *absolute) {
+        *absolute = QFileInfo(path).absoluteFilePath();
+        return !absolute->startsWith(QLatin1String("/proc/self/"));
+    };
+    ReaderClient reader(serviceName);
+    ActionResult result;
+    QString path;
+    if (!arguments.readFile.isEmpty()) {
+        if (!transferable(arguments.readFile, &path))
+            return fail(QStringLiteral("this file name cannot be handed to the running program"));
+        result = reader.readFile(path);
+    } else if (!arguments.files.isEmpty()) {
+        QStringList paths;
+        for (const QString &file : arguments.files) {
+            if (!transferable(file, &path))
+                return fail(QStringLiteral("this file name cannot be handed to the running program"));
+            paths << path;
+        }
+        result = reader.openFiles(paths);
+    } else {
+        result = reader.showWindow();
+    }
+    if (!result.done) {
+        std::fprintf(stderr, "vellora: the running program: %s\n", result.message.toUtf8().constData());
+        return 1;
+    }
+    return 0;
 }
 
 // A termination signal (the session ends, or a kill): the exit steps put the settings
@@ -97,6 +139,20 @@ int main(int argc, char *argv[])
     // Qt's own dialogs and buttons speak the program's language.
     const QtChineseTranslation qtTexts;
 
+    // Claimed before any data file is touched: a second start only hands over.
+    const QString serviceName = reader_bus::serviceName(arguments->dataDirArgument);
+    ReaderBus bus(serviceName);
+    const ReaderBus::Claim claim = bus.claim();
+    if (claim == ReaderBus::Claim::Taken) {
+        const int status = handOver(serviceName, *arguments);
+        // Nothing of ours to put away; Qt's D-Bus thread, still at work while statics are
+        // destroyed, would only add complaints to stderr.
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    if (claim == ReaderBus::Claim::NoBus)
+        std::fprintf(stderr, "vellora: no remote control (vellora --action): %s\n", bus.errorText().toUtf8().constData());
+
     const QString exeDir = QCoreApplication::applicationDirPath();
     const DataPaths paths = resolveDataPaths(currentDataDirInputs(exeDir, arguments->dataDir));
     Application vellora(ShellEnvironment::forRunningProgram(paths));
@@ -108,6 +164,9 @@ int main(int argc, char *argv[])
                      [&vellora] { endOnTermination(vellora); });
     vellora.startUp();
     vellora.documents()->openFromCommandLine(arguments->files, arguments->readFile);
+    RemoteWiring remote(vellora.commands(), *vellora.mainWindow(), vellora.documents(), vellora.reading());
+    if (claim == ReaderBus::Claim::Owned && !bus.publish(remote.control()))
+        std::fprintf(stderr, "vellora: no remote control (vellora --action): %s\n", bus.errorText().toUtf8().constData());
     const int status = app.exec();
     // Changes made while the loop wound down are on disk before the process ends.
     vellora.store().flush();

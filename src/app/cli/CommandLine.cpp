@@ -34,7 +34,15 @@ CommandLine::CommandLine()
                    QStringLiteral("With --convert: speak sentence by sentence into MP3 files, split past the stored "
                                   "split size.")),
       m_lrc(QStringLiteral("lrc"), QStringLiteral("With --convert: write an LRC lyric file beside each MP3 file "
-                                                  "(implies --compatible)."))
+                                                  "(implies --compatible).")),
+      m_action(QStringLiteral("action"),
+               QStringLiteral("Have the running program do NAME (start, pause, stop, ...); list: the names, one per "
+                              "line."),
+               QStringLiteral("NAME")),
+      m_readText(QStringLiteral("read-text"),
+                 QStringLiteral("Have the running program read TEXT aloud as a new text; TEXT - reads it from "
+                                "standard input."),
+                 QStringLiteral("TEXT"))
 {
     m_parser.setApplicationDescription(
         programTitle() + QStringLiteral(": reads Chinese and English text aloud with the system's speech voices.\n\n"
@@ -46,9 +54,13 @@ CommandLine::CommandLine()
                        "  vellora [--data-dir DIR] --convert IN.txt OUT.wav|OUT.mp3 [--wav-and-mp3] [--role]\n"
                        "                                  [--compatible] [--lrc]\n"
                        "  vellora [--data-dir DIR] --convert IN.txt [MORE.txt ...] OUTDIR [...]\n"
-                       "    (into OUTDIR: WAV files; WAV and MP3 with --wav-and-mp3; MP3 with --compatible)"));
+                       "    (into OUTDIR: WAV files; WAV and MP3 with --wav-and-mp3; MP3 with --compatible)\n\n"
+                       "The running program, over the session bus:\n"
+                       "  vellora [--data-dir DIR] --action NAME | --action list\n"
+                       "  vellora [--data-dir DIR] --read-text TEXT"));
     for (const QCommandLineOption *option : {&m_help, &m_version, &m_dataDir, &m_read, &m_say, &m_listVoices, &m_voice,
-                                             &m_rate, &m_volume, &m_wav, &m_convert, &m_wavAndMp3, &m_role, &m_compatible, &m_lrc})
+                                             &m_rate, &m_volume, &m_wav, &m_convert, &m_wavAndMp3, &m_role, &m_compatible, &m_lrc,
+                                             &m_action, &m_readText})
         m_parser.addOption(*option);
     m_parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A text file to open."),
                                    QStringLiteral("[FILE]"));
@@ -80,6 +92,10 @@ CommandLine::Command CommandLine::commandFromOptions() const
         return Command::Say;
     if (m_parser.isSet(m_convert))
         return Command::Convert;
+    if (m_parser.isSet(m_action))
+        return Command::Action;
+    if (m_parser.isSet(m_readText))
+        return Command::ReadText;
     return Command::Window;
 }
 
@@ -112,6 +128,9 @@ bool CommandLine::parse(const QStringList &arguments)
         return true;
     case Command::Convert:
         return readConvertRequest();
+    case Command::Action:
+    case Command::ReadText:
+        return checkRemoteRequest();
     case Command::ListVoices:
     case Command::Say:
         break;
@@ -127,6 +146,39 @@ bool CommandLine::parse(const QStringList &arguments)
         return false;
     }
     return m_command != Command::Say || readSayRequest();
+}
+
+QString CommandLine::readTextArgument() const
+{
+    // A text is read, never a file named: bytes that are not UTF-8 are just unreadable.
+    return argument_bytes::readable(m_parser.value(m_readText));
+}
+
+bool CommandLine::checkRemoteRequest()
+{
+    const QString command = m_command == Command::Action ? QStringLiteral("action") : QStringLiteral("read-text");
+    if (!m_parser.positionalArguments().isEmpty()) {
+        m_error = QStringLiteral("unexpected argument \"%1\"")
+                      .arg(argument_bytes::readable(m_parser.positionalArguments().constFirst()));
+        return false;
+    }
+    // Said once and in one way: the running program is asked one thing at a time.
+    if (m_parser.values(m_action).size() + m_parser.values(m_readText).size() > 1) {
+        m_error = QStringLiteral("--action and --read-text ask for one thing; give one of them, once");
+        return false;
+    }
+    for (const QCommandLineOption *option :
+         {&m_read, &m_voice, &m_rate, &m_volume, &m_wav, &m_wavAndMp3, &m_role, &m_compatible, &m_lrc}) {
+        if (m_parser.isSet(*option)) {
+            m_error = QStringLiteral("--%1 does not go with --%2").arg(option->names().constFirst(), command);
+            return false;
+        }
+    }
+    if (m_command == Command::Action && actionName().isEmpty()) {
+        m_error = QStringLiteral("--action wants the name of an action (--action list names them)");
+        return false;
+    }
+    return true;
 }
 
 bool CommandLine::readNumber(const QCommandLineOption &option, int low, int high, int &value)

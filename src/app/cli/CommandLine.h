@@ -19,8 +19,8 @@ public:
         ListVoices, // --list-voices
         Say,        // --say TEXT [--voice D] [--rate R] [--volume V] [--wav OUT]
         Convert,    // --convert IN OUT [--wav-and-mp3] [--role]
-        // --action needs no display either: it joins here and in runWithoutDisplay()
-        // when it is built.
+        Action,     // --action NAME: sent to the running program
+        ReadText,   // --read-text TEXT: sent to the running program
     };
 
     CommandLine();
@@ -46,6 +46,12 @@ public:
     QString readFile() const { return m_parser.value(m_read); }
     // FILE arguments, opened as if dropped on the window.
     QStringList files() const { return m_parser.positionalArguments(); }
+
+    // --action NAME; "list" asks for the names.
+    QString actionName() const { return m_parser.value(m_action); }
+    static inline const QString ListActions = QStringLiteral("list");
+    // --read-text TEXT; the text "-" means: read it from standard input.
+    QString readTextArgument() const;
 
     // What --say asks for. The text "-" means: read it from standard input.
     struct SayRequest {
@@ -75,6 +81,7 @@ private:
     Command commandFromOptions() const;
     bool readSayRequest();
     bool readConvertRequest();
+    bool checkRemoteRequest();
     bool readNumber(const QCommandLineOption &option, int low, int high, int &value);
 
     QCommandLineParser m_parser;
@@ -93,6 +100,8 @@ private:
     QCommandLineOption m_role;
     QCommandLineOption m_compatible;
     QCommandLineOption m_lrc;
+    QCommandLineOption m_action;
+    QCommandLineOption m_readText;
     Command m_command = Command::Window;
     SayRequest m_sayRequest;
     ConvertRequest m_convertRequest;

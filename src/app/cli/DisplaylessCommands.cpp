@@ -3,6 +3,7 @@
 #include "app/cli/CommandLine.h"
 #include "app/cli/ConvertCommand.h"
 #include "app/cli/SpeechCommands.h"
+#include "app/cli/WindowProgram.h"
 #include "core/common/ProgramVersion.h"
 
 #include <QCoreApplication>
@@ -32,7 +33,9 @@ int runWithoutDisplay(int &argc, char *argv[], const CommandLine &commandLine)
         const QCoreApplication app(argc, argv);
         return runConvertCommand(commandLine);
     }
-    // --action NAME (sent over D-Bus) needs no display either: its case goes here.
+    case CommandLine::Command::Action:
+    case CommandLine::Command::ReadText:
+        return startRemoteProgram(argv);
     case CommandLine::Command::Window:
         break;
     }

@@ -12,14 +12,14 @@ namespace {
 
 // Beside the running executable, found through /proc: argv[0] may be a bare name
 // looked up in PATH, or a symbolic link.
-std::string windowProgramPath()
+std::string siblingProgramPath(const std::string &name)
 {
     std::string path(4096, '\0');
     const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
     if (length <= 0 || size_t(length) >= path.size())
-        return "vellora-window";
+        return name;
     path.resize(size_t(length));
-    return path.substr(0, path.rfind('/') + 1) + "vellora-window";
+    return path.substr(0, path.rfind('/') + 1) + name;
 }
 
 } // namespace
@@ -33,13 +33,22 @@ int startWindowProgram(char *argv[])
         sigaddset(&termination, signalNumber);
     ::sigprocmask(SIG_BLOCK, &termination, &previous);
 
-    const std::string program = windowProgramPath();
+    const std::string program = siblingProgramPath("vellora-window");
     ::execv(program.c_str(), argv);
 
     const int error = errno;
     ::sigprocmask(SIG_SETMASK, &previous, nullptr);
     std::fprintf(stderr, "vellora: the window program %s could not be started: %s\n", program.c_str(),
                  std::strerror(error));
+    return 127;
+}
+
+int startRemoteProgram(char *argv[])
+{
+    const std::string program = siblingProgramPath("vellora-remote");
+    ::execv(program.c_str(), argv);
+    std::fprintf(stderr, "vellora: the remote-control program %s could not be started: %s\n", program.c_str(),
+                 std::strerror(errno));
     return 127;
 }
 

@@ -13,4 +13,10 @@ namespace vellora {
 // program could not be started, with the exit status.
 int startWindowProgram(char *argv[]);
 
+// The remote-control program, vellora-remote, installed beside `vellora`: it answers
+// --action and --read-text by calling the running program over the session bus, so that
+// only it loads the D-Bus libraries and every other command starts as fast as before.
+// Returns only when it could not be started, with the exit status.
+int startRemoteProgram(char *argv[]);
+
 } // namespace vellora

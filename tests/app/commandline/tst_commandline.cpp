@@ -38,6 +38,9 @@ private slots:
         QTest::newRow("list voices") << QStringList{"--list-voices", "--data-dir=/tmp/d"} << int(C::ListVoices) << QString();
         QTest::newRow("help wins over say") << QStringList{"--say", "x", "--help"} << int(C::Help) << QString();
         QTest::newRow("version wins over list") << QStringList{"--list-voices", "-v"} << int(C::Version) << QString();
+        QTest::newRow("action") << QStringList{"--action", "pause", "--data-dir", "/tmp/d"} << int(C::Action) << QString();
+        QTest::newRow("action list") << QStringList{"--action=list"} << int(C::Action) << QString();
+        QTest::newRow("read text") << QStringList{"--read-text", "你好"} << int(C::ReadText) << QString();
     }
     void recognisesCommand()
     {
@@ -49,6 +52,15 @@ private slots:
         QVERIFY2(commandLine.parse(arguments), qPrintable(commandLine.errorText()));
         QCOMPARE(int(commandLine.command()), command);
         QCOMPARE(commandLine.sayRequest().text, text);
+    }
+
+    void readsRemoteRequest()
+    {
+        CommandLine commandLine;
+        QVERIFY(commandLine.parse({"vellora", "--action", "next-article"}));
+        QCOMPARE(commandLine.actionName(), QStringLiteral("next-article"));
+        QVERIFY(commandLine.parse({"vellora", "--read-text", "你好。"}));
+        QCOMPARE(commandLine.readTextArgument(), QStringLiteral("你好。"));
     }
 
     void readsSayRequest()
@@ -79,6 +91,12 @@ private slots:
         QTest::newRow("rate out of range") << QStringList{"--say", "x", "--rate", "11"} << "--rate";
         QTest::newRow("volume not a number") << QStringList{"--say", "x", "--volume", "loud"} << "loud";
         QTest::newRow("say without its text") << QStringList{"--say"} << "say";
+        QTest::newRow("file with action") << QStringList{"--action", "start", "a.txt"} << "a.txt";
+        QTest::newRow("read with action") << QStringList{"--action", "start", "--read", "a.txt"} << "--read";
+        QTest::newRow("voice with read text") << QStringList{"--read-text", "x", "--voice", "v"} << "--voice";
+        QTest::newRow("action and read text") << QStringList{"--action", "start", "--read-text", "x"} << "one of them";
+        QTest::newRow("two actions") << QStringList{"--action", "start", "--action", "stop"} << "one of them";
+        QTest::newRow("action with an empty name") << QStringList{"--action", ""} << "name of an action";
     }
     void rejectsWhatTheCommandCannotUse()
     {
@@ -178,8 +196,9 @@ private slots:
     }
 
     // --say and the other commands without a window must not pay for loading the
-    // widget libraries, nor for SDL unless they play sound: the dynamic loader's own log
-    // of every library it loads, dlopen()ed ones included, names none of them.
+    // widget libraries nor the D-Bus ones (only vellora-remote needs those), nor for SDL
+    // unless they play sound: the dynamic loader's own log of every library it loads,
+    // dlopen()ed ones included, names none of them.
     void displaylessCommandsLoadNoWidgetLibrary_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -213,7 +232,8 @@ private slots:
             loaded += file.readAll();
         }
         QVERIFY2(loaded.contains("file=libQt6Core.so"), "the loader's log is missing");
-        for (const char *library : {"libQt6Gui.so", "libQt6Widgets.so", "libQt6OpenGL.so", "libQt6XcbQpa.so", "libGLX"})
+        for (const char *library : {"libQt6Gui.so", "libQt6Widgets.so", "libQt6OpenGL.so", "libQt6XcbQpa.so", "libGLX",
+                                    "libQt6DBus.so"})
             QVERIFY2(!loaded.contains(library), library);
         QCOMPARE(loaded.contains("file=libSDL2"), playsSound);
     }

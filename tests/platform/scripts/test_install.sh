@@ -16,6 +16,7 @@ cmake --install "$build_dir" --prefix "$work/prefix" >"$work/install.log" 2>&1
 check "installs" [ $? -eq 0 ]
 bin=$work/prefix/bin
 check "the window program beside vellora" [ -x "$bin/vellora-window" ]
+check "the remote-control program beside vellora" bash -c "'$bin/vellora' --action list | grep -qx start"
 check "the help pages beside vellora" [ -f "$bin/help/pause-symbols.html" ]
 check "vellora answers --version" bash -c "'$bin/vellora' --version | grep -q '^Vellora '"
 

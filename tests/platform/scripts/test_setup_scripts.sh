@@ -83,4 +83,16 @@ if command -v Xvfb >/dev/null; then
   check "no pulseaudio: the command does not run" [ ! -e "$work/ran" ]
 fi
 
+if command -v Xvfb >/dev/null && command -v pulseaudio >/dev/null; then
+  bin=$(make_bin nobus touch Xvfb pulseaudio)
+  run_headless "$bin"; status=$?
+  check "no dbus-daemon: fails with one line" bash -c "[ $status -ne 0 ] && [ \$(wc -l <'$work/err') -eq 1 ] && grep -q 'dbus-daemon is not installed' '$work/err'"
+  check "no dbus-daemon: the command does not run" [ ! -e "$work/ran" ]
+  bin=$(make_bin withbus touch Xvfb pulseaudio dbus-daemon)
+  stand_in "$bin" bus-address 'echo "$DBUS_SESSION_BUS_ADDRESS" >'"$work/address"
+  run_headless_command() { PATH=$1 bash "$source_dir/scripts/headless-env.sh" bus-address >"$work/out" 2>"$work/err"; }
+  run_headless_command "$bin"; status=$?
+  check "private bus: the command runs on it" bash -c "[ $status -eq 0 ] && grep -q '^unix:' '$work/address'"
+fi
+
 [ "$failures" -eq 0 ]

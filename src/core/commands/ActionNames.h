@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace vellora {
+
+// The actions the outside names (`vellora --action NAME`, the remote interface, a
+// desktop's own shortcuts): the reading hotkeys' actions under short ASCII names, and
+// the command each runs. An action whose feature the program does not have yet has
+// no command: it is known, listed, and reported as unavailable when asked for.
+struct ActionName {
+    QString name;
+    QString commandId; // empty: not available in this version
+};
+
+// Every action, in the order of the hotkey settings; stable once published.
+const QList<ActionName> &actionNameTable();
+// The names alone, in the same order.
+QStringList actionNames();
+
+} // namespace vellora
