@@ -25,7 +25,9 @@ for n in $(seq 90 120); do
   if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
 done
 [ -n "$display" ] || fail "no free X display number between :90 and :120"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
+# -noreset: the server keeps its state when its last client goes, so a test that
+# disconnects does not take the keyboard map from under the next one.
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$workdir/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; kill -0 "$xvfb_pid" 2>/dev/null || break; sleep 0.1; done
 if [ ! -e "/tmp/.X11-unix/X${display#:}" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then

@@ -3,6 +3,7 @@
 
 #include "app/DocumentsWiring.h"
 #include "app/LibraryWiring.h"
+#include "app/HotkeyWiring.h"
 #include "app/Mp3SizeWiring.h"
 #include "app/MusicWiring.h"
 #include "app/RecordingWiring.h"
@@ -30,6 +31,7 @@
 #include "gui/shell/MessageBoxFailureNotifier.h"
 #include "gui/shell/TrayIcon.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/x11/HotkeyBackendFactory.h"
 #include "platform/autostart/XdgAutostart.h"
 
 #include <QGuiApplication>
@@ -75,6 +77,7 @@ ShellEnvironment ShellEnvironment::forRunningProgram(const DataPaths &paths)
         return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     };
     env.makeSpeech = [] { return std::make_unique<SpeechWiring>(); };
+    env.makeHotkeys = [] { return makeHotkeyBackend(); };
     env.soundFiles.power = std::make_unique<LogindPowerService>();
     env.soundFiles.revealer = std::make_unique<FileManagerRevealer>();
     return env;
@@ -176,6 +179,10 @@ void Application::startUp()
                                                         m_speech->mixer(), *m_soundFileSources,
                                                         m_reading->controller(), m_failures);
         m_recording->addTrayItems(*m_tray);
+        // Hotkeys and their settings; they run the commands the parts above put in.
+        m_hotkeys = std::make_unique<HotkeyWiring>(*m_window, m_settings, m_commands, m_env.paths.dataDir,
+                                                   m_env.makeHotkeys ? m_env.makeHotkeys() : nullptr, *m_reading,
+                                                   *m_voices);
     }
 
     connect(m_window->tabs(), &QTabWidget::currentChanged, this, &Application::onPageSelected);
@@ -224,6 +231,10 @@ void Application::startUp()
                                         + reason
                                         + QStringLiteral("\n更改仍在本次运行中有效，下次能写入时会一并保存。"));
         });
+
+    // Hotkeys registered in their scope, once the window and the settings are there.
+    if (m_hotkeys)
+        m_hotkeys->startUp();
 
     // Reopening the last document.
     m_library->reopenLastDocument();

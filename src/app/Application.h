@@ -20,6 +20,8 @@ namespace vellora {
 
 class DocumentsWiring;
 class LibraryWiring;
+class HotkeyBackend;
+class HotkeyWiring;
 class Mp3SizeWiring;
 class MusicWiring;
 class RecordingWiring;
@@ -54,6 +56,8 @@ struct ShellEnvironment {
     // left empty gets its default (the dialog, no power-off, nothing shown, the chime on
     // the speech's mixer).
     SoundFileServices soundFiles;
+    // Where hotkeys are registered; empty: nowhere (tests).
+    std::function<std::unique_ptr<HotkeyBackend>()> makeHotkeys;
 
     // The running program's environment: tray, XDG autostart, QProcess, QMessageBox.
     static ShellEnvironment forRunningProgram(const DataPaths &paths);
@@ -80,6 +84,8 @@ public:
     // The encoder and text preparer of sound-file generation.
     const SoundFileSources &soundFileSources() const { return *m_soundFileSources; }
     Mp3SizeWiring *mp3Size() const { return m_mp3Size.get(); }
+    // Null without speech (nothing for hotkeys to run).
+    HotkeyWiring *hotkeys() const { return m_hotkeys.get(); }
     Settings &settings() { return m_settings; }
     WindowState &windowState() { return m_windowState; }
     SettingsStore &store() { return m_store; }
@@ -127,6 +133,7 @@ private:
     // Music and recording play on the speech's mixer and use the sound-file encoder.
     std::unique_ptr<MusicWiring> m_music;
     std::unique_ptr<RecordingWiring> m_recording;
+    std::unique_ptr<HotkeyWiring> m_hotkeys;
     std::unique_ptr<AutostartMenuAction> m_autostartMenu;
     FailureNotifier m_noFailures;
     FailureNotifier *m_failures = &m_noFailures;

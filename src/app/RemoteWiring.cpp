@@ -10,8 +10,9 @@
 namespace vellora {
 
 RemoteWiring::RemoteWiring(CommandRegistry &commands, MainWindow &window, DocumentsWiring *documents,
-                           ReadingWiring *reading)
-    : m_window(window), m_documents(documents), m_reading(reading), m_actions(commands), m_control(m_actions, *this)
+                           ReadingWiring *reading, ActionRunner *actions)
+    : m_window(window), m_documents(documents), m_reading(reading), m_registryActions(commands),
+      m_control(actions ? *actions : m_registryActions, *this)
 {
     if (!reading)
         return;

@@ -16,7 +16,10 @@ class ReadingWiring;
 // its calls answer "not done".
 class RemoteWiring : public RemoteTarget {
 public:
-    RemoteWiring(CommandRegistry &commands, MainWindow &window, DocumentsWiring *documents, ReadingWiring *reading);
+    // actions: how actions run by name (the hotkeys' dispatcher); null: straight
+    // through the command registry.
+    RemoteWiring(CommandRegistry &commands, MainWindow &window, DocumentsWiring *documents, ReadingWiring *reading,
+                 ActionRunner *actions = nullptr);
 
     RemoteControl &control() { return m_control; }
 
@@ -29,7 +32,7 @@ private:
     MainWindow &m_window;
     DocumentsWiring *m_documents;
     ReadingWiring *m_reading;
-    RegistryActionRunner m_actions;
+    RegistryActionRunner m_registryActions;
     RemoteControl m_control;
 };
 

@@ -2,6 +2,7 @@
 // every command that needs a display, with the same arguments.
 #include "app/Application.h"
 #include "app/DocumentsWiring.h"
+#include "app/HotkeyWiring.h"
 #include "app/RemoteWiring.h"
 #include "app/cli/CommandLine.h"
 #include "app/cli/DisplaylessCommands.h"
@@ -164,7 +165,8 @@ int main(int argc, char *argv[])
                      [&vellora] { endOnTermination(vellora); });
     vellora.startUp();
     vellora.documents()->openFromCommandLine(arguments->files, arguments->readFile);
-    RemoteWiring remote(vellora.commands(), *vellora.mainWindow(), vellora.documents(), vellora.reading());
+    RemoteWiring remote(vellora.commands(), *vellora.mainWindow(), vellora.documents(), vellora.reading(),
+                        vellora.hotkeys() ? &vellora.hotkeys()->actions() : nullptr);
     if (claim == ReaderBus::Claim::Owned && !bus.publish(remote.control()))
         std::fprintf(stderr, "vellora: no remote control (vellora --action): %s\n", bus.errorText().toUtf8().constData());
     const int status = app.exec();

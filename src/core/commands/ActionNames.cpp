@@ -1,40 +1,21 @@
 #include "core/commands/ActionNames.h"
 
 #include "core/commands/CommandTable.h"
+#include "core/hotkeys/HotkeyTable.h"
 
 namespace vellora {
 
 const QList<ActionName> &actionNameTable()
 {
-    using namespace command_ids;
-    static const QList<ActionName> table{
-        {QStringLiteral("start"), ReadingStart},
-        {QStringLiteral("pause"), ReadingPause},
-        {QStringLiteral("stop"), ReadingStop},
-        {QStringLiteral("previous-sentence"), {}},
-        {QStringLiteral("next-sentence"), {}},
-        {QStringLiteral("rewind"), {}},
-        {QStringLiteral("fast-forward"), {}},
-        {QStringLiteral("previous-article"), ListPreviousArticle},
-        {QStringLiteral("next-article"), ListNextArticle},
-        {QStringLiteral("slower"), {}},
-        {QStringLiteral("faster"), {}},
-        {QStringLiteral("louder"), {}},
-        {QStringLiteral("quieter"), {}},
-        {QStringLiteral("music"), MusicInsert},
-        {QStringLiteral("background-music"), MusicBackground},
-        {QStringLiteral("recording"), RecordingWindow},
-        {QStringLiteral("sound-file"), SoundFileCurrent},
-        {QStringLiteral("batch-sound-file"), SoundFileBatch},
-        {QStringLiteral("desktop-subtitle"), {}},
-        {QStringLiteral("full-screen-subtitle"), {}},
-        // The three hotkeys that take the text selected in another program.
-        {QStringLiteral("read-selection"), {}},
-        {QStringLiteral("collect-selection"), {}},
-        {QStringLiteral("save-collection"), {}},
-        // Not a hotkey: a desktop shortcut or a script brings the window back.
-        {QStringLiteral("toggle-window"), AppToggleWindow},
-    };
+    static const QList<ActionName> table = [] {
+        // The hotkeys' actions under their names, then what a desktop shortcut or a
+        // script also wants: bringing the window back.
+        QList<ActionName> names;
+        for (const HotkeyActionName &action : hotkeyActionNames())
+            names.append({action.name, action.commandId});
+        names.append({QStringLiteral("toggle-window"), command_ids::AppToggleWindow});
+        return names;
+    }();
     return table;
 }
 

@@ -7,12 +7,12 @@
 namespace vellora {
 
 // The actions the outside names (`vellora --action NAME`, the remote interface, a
-// desktop's own shortcuts): the reading hotkeys' actions under short ASCII names, and
-// the command each runs. An action whose feature the program does not have yet has
-// no command: it is known, listed, and reported as unavailable when asked for.
+// desktop's own shortcuts): the hotkeys' actions under their short ASCII names, and
+// the command each runs. An action whose feature the program does not have yet runs a
+// command that stays disabled: it is known, listed, and reported as unavailable.
 struct ActionName {
     QString name;
-    QString commandId; // empty: not available in this version
+    QString commandId;
 };
 
 // Every action, in the order of the hotkey settings; stable once published.

@@ -2,7 +2,7 @@
 #include "core/hotkeys/HotkeySettingsModel.h"
 #include "core/hotkeys/HotkeyTable.h"
 #include "core/shell/Settings.h"
-#include "FakeHotkeyBackend.h"
+#include "fakes/FakeHotkeyBackend.h"
 #include "fakes/FailingDisk.h"
 
 #include <QFile>

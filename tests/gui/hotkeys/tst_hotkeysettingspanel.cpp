@@ -1,4 +1,4 @@
-#include "core/hotkeys/FakeHotkeyBackend.h"
+#include "fakes/FakeHotkeyBackend.h"
 #include "core/hotkeys/HotkeyRegistrar.h"
 #include "core/hotkeys/HotkeySettingsModel.h"
 #include "core/hotkeys/HotkeyTable.h"
