@@ -9,13 +9,14 @@ QObject *createCaptureFilesTest();
 QObject *createClipboardReaderTest();
 QObject *createSearchLinksTest();
 QObject *createFollowPadPlacementTest();
+QObject *createFollowPadModelTest();
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     int status = 0;
     for (auto create : {createSelectionCaptureTest, createCaptureFilesTest, createClipboardReaderTest,
-                        createSearchLinksTest, createFollowPadPlacementTest}) {
+                        createSearchLinksTest, createFollowPadPlacementTest, createFollowPadModelTest}) {
         std::unique_ptr<QObject> test(create());
         status |= QTest::qExec(test.get(), argc, argv);
     }
