@@ -10,13 +10,15 @@ QObject *createClipboardReaderTest();
 QObject *createSearchLinksTest();
 QObject *createFollowPadPlacementTest();
 QObject *createFollowPadModelTest();
+QObject *createSearchTextCaptureTest();
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     int status = 0;
     for (auto create : {createSelectionCaptureTest, createCaptureFilesTest, createClipboardReaderTest,
-                        createSearchLinksTest, createFollowPadPlacementTest, createFollowPadModelTest}) {
+                        createSearchLinksTest, createFollowPadPlacementTest, createFollowPadModelTest,
+                        createSearchTextCaptureTest}) {
         std::unique_ptr<QObject> test(create());
         status |= QTest::qExec(test.get(), argc, argv);
     }
