@@ -30,11 +30,16 @@ PACKAGES=(
   # Global hotkeys: key grabs over XCB, key names to key codes through xkbcommon's
   # reading of the server's keyboard map.
   libxcb1-dev libxkbcommon-dev libxkbcommon-x11-dev
+  # Mouse buttons anywhere on the screen for the follow pad: XInput2 raw events over XCB.
+  libxcb-xinput-dev
   # The headless test environment: an X server and a PulseAudio null sink recorded
   # with parec.
   xvfb pulseaudio pulseaudio-utils
   # Key presses sent to that X server by the hotkey tests.
   xdotool
+  # Another program holding the PRIMARY selection in the selection tests, large enough
+  # to be sent in pieces.
+  xclip
   # A private session bus for the remote-control tests (dbus-daemon, dbus-run-session).
   dbus-daemon
 )

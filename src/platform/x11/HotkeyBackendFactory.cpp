@@ -11,13 +11,18 @@ QString globalHotkeysUnavailableMessage()
                           "vellora --action 操作名（vellora --action list 列出全部操作）");
 }
 
-std::unique_ptr<HotkeyBackend> makeHotkeyBackend(const QProcessEnvironment &environment)
+bool isX11Session(const QProcessEnvironment &environment)
 {
     const QString session = environment.value(QStringLiteral("XDG_SESSION_TYPE")).toLower();
-    const QString display = environment.value(QStringLiteral("DISPLAY"));
     const bool waylandSocket = !environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty();
     const bool wayland = session == QStringLiteral("wayland") || (session != QStringLiteral("x11") && waylandSocket);
-    if (wayland || display.isEmpty())
+    return !wayland && !environment.value(QStringLiteral("DISPLAY")).isEmpty();
+}
+
+std::unique_ptr<HotkeyBackend> makeHotkeyBackend(const QProcessEnvironment &environment)
+{
+    const QString display = environment.value(QStringLiteral("DISPLAY"));
+    if (!isX11Session(environment))
         return std::make_unique<UnavailableHotkeyBackend>(globalHotkeysUnavailableMessage());
 
     auto x11 = std::make_unique<X11HotkeyBackend>(display.toLocal8Bit());

@@ -18,6 +18,9 @@ namespace vellora {
 std::unique_ptr<HotkeyBackend> makeHotkeyBackend(
     const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
 
+// Whether environment describes an X11 session with a display (see above).
+bool isX11Session(const QProcessEnvironment &environment);
+
 // What the stand-in says once, in the status line.
 QString globalHotkeysUnavailableMessage();
 
