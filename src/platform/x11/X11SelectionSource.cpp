@@ -2,6 +2,7 @@
 
 #include "platform/x11/X11Display.h"
 
+#include <cstdlib>
 #include <QSocketNotifier>
 
 namespace vellora {
@@ -146,9 +147,10 @@ void X11SelectionSource::Private::finish(const QString &text)
 {
     giveUpTimer->stop();
     if (window != XCB_NONE && display.isConnected()) {
-        // A late answer from a slow owner goes to a window that no longer exists.
+        // A late answer from a slow owner goes to a window that no longer exists: the
+        // round trip makes sure the server has destroyed it before anything else is asked.
         xcb_destroy_window(display.connection(), window);
-        xcb_flush(display.connection());
+        free(xcb_get_input_focus_reply(display.connection(), xcb_get_input_focus(display.connection()), nullptr));
     }
     window = XCB_NONE;
     incremental = false;
