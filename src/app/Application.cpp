@@ -1,6 +1,9 @@
 #include "app/Application.h"
 #include "core/common/ProgramVersion.h"
 
+#include "app/CaptureWiring.h"
+#include "gui/reading/ReadingMenus.h"
+#include "gui/reading/ReadingUi.h"
 #include "app/DocumentsWiring.h"
 #include "app/LibraryWiring.h"
 #include "app/HotkeyWiring.h"
@@ -31,6 +34,7 @@
 #include "gui/shell/MessageBoxFailureNotifier.h"
 #include "gui/shell/TrayIcon.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/x11/CaptureBackendFactory.h"
 #include "platform/x11/HotkeyBackendFactory.h"
 #include "platform/autostart/XdgAutostart.h"
 
@@ -78,6 +82,11 @@ ShellEnvironment ShellEnvironment::forRunningProgram(const DataPaths &paths)
     };
     env.makeSpeech = [] { return std::make_unique<SpeechWiring>(); };
     env.makeHotkeys = [] { return makeHotkeyBackend(); };
+    env.makeCapture = [] {
+        CaptureBackends backends = makeCaptureBackends();
+        return CaptureDevices{std::move(backends.selection), std::move(backends.mouse),
+                              backends.unavailableMessage};
+    };
     env.soundFiles.power = std::make_unique<LogindPowerService>();
     env.soundFiles.revealer = std::make_unique<FileManagerRevealer>();
     return env;
@@ -183,6 +192,14 @@ void Application::startUp()
         m_hotkeys = std::make_unique<HotkeyWiring>(*m_window, m_settings, m_commands, m_env.paths.dataDir,
                                                    m_env.makeHotkeys ? m_env.makeHotkeys() : nullptr, *m_reading,
                                                    *m_voices);
+        // Other programs' selection, the clipboard reader, the icon and the follow pad;
+        // the selection hotkeys above get their handlers here.
+        m_capture = std::make_unique<CaptureWiring>(
+            CaptureWiring::Parts{*m_window, m_settings, m_commands, m_reading->controller(), m_speech->mainEngine(),
+                                 m_documents->controller(), m_library->list(),
+                                 *m_reading->ui().menus().contextMenuForEditor(), m_tray->menu(),
+                                 m_env.paths.dataDir},
+            m_env.makeCapture ? m_env.makeCapture() : CaptureDevices{});
     }
 
     connect(m_window->tabs(), &QTabWidget::currentChanged, this, &Application::onPageSelected);
@@ -235,6 +252,8 @@ void Application::startUp()
     // Hotkeys registered in their scope, once the window and the settings are there.
     if (m_hotkeys)
         m_hotkeys->startUp();
+    if (m_capture)
+        m_capture->startUp();
 
     // Reopening the last document.
     m_library->reopenLastDocument();
@@ -332,6 +351,8 @@ void Application::exitProgram()
 
     // The open document's list index; the reading list while reading; recording left-overs.
     m_library->storeAtExit();
+    if (m_capture)
+        m_capture->storeAtExit();
 
     m_settings.set(keys::MainWindowVisible, m_window->isVisible());
 

@@ -18,6 +18,8 @@
 
 namespace vellora {
 
+struct CaptureDevices;
+class CaptureWiring;
 class DocumentsWiring;
 class LibraryWiring;
 class HotkeyBackend;
@@ -58,6 +60,8 @@ struct ShellEnvironment {
     SoundFileServices soundFiles;
     // Where hotkeys are registered; empty: nowhere (tests).
     std::function<std::unique_ptr<HotkeyBackend>()> makeHotkeys;
+    // Where other programs' selection and the mouse are watched; empty: nowhere (tests).
+    std::function<CaptureDevices()> makeCapture;
 
     // The running program's environment: tray, XDG autostart, QProcess, QMessageBox.
     static ShellEnvironment forRunningProgram(const DataPaths &paths);
@@ -86,6 +90,8 @@ public:
     Mp3SizeWiring *mp3Size() const { return m_mp3Size.get(); }
     // Null without speech (nothing for hotkeys to run).
     HotkeyWiring *hotkeys() const { return m_hotkeys.get(); }
+    // Null without speech.
+    CaptureWiring *capture() const { return m_capture.get(); }
     Settings &settings() { return m_settings; }
     WindowState &windowState() { return m_windowState; }
     SettingsStore &store() { return m_store; }
@@ -134,6 +140,7 @@ private:
     std::unique_ptr<MusicWiring> m_music;
     std::unique_ptr<RecordingWiring> m_recording;
     std::unique_ptr<HotkeyWiring> m_hotkeys;
+    std::unique_ptr<CaptureWiring> m_capture;
     std::unique_ptr<AutostartMenuAction> m_autostartMenu;
     FailureNotifier m_noFailures;
     FailureNotifier *m_failures = &m_noFailures;

@@ -1,19 +1,11 @@
 #pragma once
 
 #include "core/capture/CapturePorts.h"
-#include "core/capture/SelectionSource.h"
+#include "fakes/FakeCaptureDevices.h"
 
 #include <QStringList>
 
 namespace vellora::test {
-
-// A selection whose owner answers when the test says so.
-class FakeSelectionSource final : public SelectionSource {
-public:
-    int requests = 0;
-    void requestSelection() override { ++requests; }
-    void answer(const QString &text) { emit selectionArrived(text); }
-};
 
 // An editor whose caret is always at the end, and a reading that only counts.
 class FakeCaptureHost final : public CaptureHost {

@@ -1,0 +1,204 @@
+// Reading other programs' text as the program joins it: the selection read from the
+// floating icon or the hotkey into the editor, captured text kept and filed in the
+// reading list, the clipboard reader, and which selected addresses may be opened.
+#include "app/CaptureWiring.h"
+#include "app/DocumentsWiring.h"
+#include "app/LibraryWiring.h"
+#include "app/ReadingDocumentLink.h"
+#include "core/capture/ClipboardReader.h"
+#include "core/commands/CommandTable.h"
+#include "core/library/ReadingListController.h"
+#include "core/reading/control/ReadingController.h"
+#include "fakes/FakeCaptureDevices.h"
+#include "fakes/gui/ReadingWindowRig.h"
+#include "gui/capture/EditorSearchMenu.h"
+#include "gui/capture/FloatingIcon.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace vellora;
+using namespace vellora::test;
+
+namespace {
+
+struct RecordingUrlOpener final : UrlOpener {
+    QList<QUrl> opened;
+    void open(const QUrl &url) override { opened << url; }
+};
+
+struct NoDialogs final : ListDialogs {
+    QStringList chooseFiles(const QString &) override { return {}; }
+};
+
+// Documents, reading (fake engine, hand-driven clock) and the reading list on one
+// offscreen window, with the capture joined to them over a fake selection and mouse.
+struct Rig : ReadingWindowRig {
+    QTemporaryDir dataDir;
+    NoDialogs dialogs;
+    QMenu editorMenu;
+    QMenu trayMenu;
+    RecordingUrlOpener urls;
+    FakeSelectionSource *selection = nullptr;
+    FakeMouseWatcher *mouse = nullptr;
+    std::unique_ptr<DocumentsWiring> documents;
+    std::unique_ptr<ReadingDocumentLink> link;
+    std::unique_ptr<LibraryWiring> library;
+    std::unique_ptr<CaptureWiring> capture;
+
+    Rig()
+    {
+        settings.set(keys::CaptureFolder, captureFolder());
+        documents = std::make_unique<DocumentsWiring>(window, settings, windowState, commands);
+        link = std::make_unique<ReadingDocumentLink>(ui->controller(), documents->controller());
+        library = std::make_unique<LibraryWiring>(window, settings, commands, dataDir.path(), documents->controller(),
+                                                  &ui->controller(), nullptr, &dialogs, nullptr, &clock);
+        library->load();
+        auto source = std::make_unique<FakeSelectionSource>();
+        selection = source.get();
+        auto watcher = std::make_unique<FakeMouseWatcher>();
+        mouse = watcher.get();
+        capture = std::make_unique<CaptureWiring>(
+            CaptureWiring::Parts{window, settings, commands, ui->controller(), mainEngine, documents->controller(),
+                                 library->list(), editorMenu, &trayMenu, dataDir.path()},
+            CaptureDevices{std::move(source), std::move(watcher), QString()}, &clock, &clock, &urls);
+    }
+    QString captureFolder() const { return dataDir.path() + QStringLiteral("/ntxt"); }
+    ReadingController &reading() { return ui->controller(); }
+    QString editorText() const { return window.editor()->toPlainText(); }
+    QStringList capturedFiles() const { return QDir(captureFolder()).entryList(QDir::Files); }
+};
+
+} // namespace
+
+class CaptureWiringTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QGuiApplication::clipboard()->clear(); }
+    void selectionIsReadFromEditor_data();
+    void selectionIsReadFromEditor();
+    void capturedTextIsKeptAndFiled();
+    void clipboardReaderReadsCopiedText();
+    void selectedAddressOpensOnlyWebPages_data();
+    void selectedAddressOpensOnlyWebPages();
+    void searchMenuOpensTheServiceWithTheSelection();
+};
+
+void CaptureWiringTest::selectionIsReadFromEditor_data()
+{
+    QTest::addColumn<bool>("fromIcon");
+    QTest::newRow("floating icon's read button") << true;
+    QTest::newRow("selection.read command") << false;
+}
+
+void CaptureWiringTest::selectionIsReadFromEditor()
+{
+    QFETCH(bool, fromIcon);
+    Rig rig;
+    rig.settings.set(keys::ShowFloatingIcon, true);
+    rig.capture->startUp();
+    QVERIFY(rig.commands.isEnabled(command_ids::SelectionRead));
+
+    if (fromIcon) {
+        QVERIFY(rig.capture->floatingIcon());
+        auto *read = rig.capture->floatingIcon()->findChild<QToolButton *>(QStringLiteral("朗读按钮"));
+        QVERIFY(read);
+        read->click();
+    } else {
+        QCOMPARE(rig.commands.trigger(command_ids::SelectionRead), CommandRegistry::Outcome::Ran);
+    }
+    QCOMPARE(rig.selection->requests, 1);
+    QVERIFY(!rig.reading().isReading()); // nothing before the owner answers
+    rig.selection->answer(QStringLiteral("你好。"));
+
+    QCOMPARE(rig.editorText(), QStringLiteral("你好。"));
+    QVERIFY(rig.reading().isReading());
+    QVERIFY(rig.capture->floatingIcon()->readingMark());
+    QVERIFY(rig.capturedFiles().isEmpty()); // keeping captures is off by default
+}
+
+void CaptureWiringTest::capturedTextIsKeptAndFiled()
+{
+    Rig rig;
+    rig.settings.set(keys::SaveCapturedText, true);
+    rig.capture->startUp();
+    QCOMPARE(rig.commands.trigger(command_ids::SelectionRead), CommandRegistry::Outcome::Ran);
+    rig.selection->answer(QStringLiteral("你好。"));
+
+    const QStringList files = rig.capturedFiles();
+    QCOMPARE(files.size(), 1);
+    QVERIFY(files.first().startsWith(QStringLiteral("你好")));
+    const QString path = rig.captureFolder() + QLatin1Char('/') + files.first();
+    QVERIFY(rig.library->list().list().findRow(path) >= 0);
+    QVERIFY(rig.reading().isReading());
+}
+
+void CaptureWiringTest::clipboardReaderReadsCopiedText()
+{
+    Rig rig;
+    QGuiApplication::clipboard()->setText(QStringLiteral("关着时不读。"));
+    QVERIFY(rig.editorText().isEmpty());
+
+    rig.settings.set(keys::ReadClipboard, true);
+    rig.capture->startUp();
+    QVERIFY(rig.capture->clipboardReader().isOn());
+    QGuiApplication::clipboard()->setText(QStringLiteral("剪贴板的文字。"));
+    QTRY_COMPARE(rig.editorText(), QStringLiteral("剪贴板的文字。"));
+    QVERIFY(rig.reading().isReading());
+}
+
+void CaptureWiringTest::selectedAddressOpensOnlyWebPages_data()
+{
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("opened"); // "" = nothing opened
+    QTest::newRow("https") << QStringLiteral("https://example.org/a?b=1") << QStringLiteral("https://example.org/a?b=1");
+    QTest::newRow("no scheme") << QStringLiteral("example.org/x") << QStringLiteral("http://example.org/x");
+    QTest::newRow("file") << QStringLiteral("file:///etc/passwd") << QString();
+    QTest::newRow("javascript") << QStringLiteral("javascript:alert(1)") << QString();
+    QTest::newRow("program") << QStringLiteral("/usr/bin/xterm") << QString();
+    QTest::newRow("nothing selected") << QString() << QString();
+}
+
+void CaptureWiringTest::selectedAddressOpensOnlyWebPages()
+{
+    QFETCH(QString, selected);
+    QFETCH(QString, opened);
+    Rig rig;
+    rig.capture->startUp();
+    rig.window.editor()->setPlainText(selected);
+    rig.window.editor()->selectAll();
+
+    rig.capture->editorSearchMenu().openUrlAction()->trigger();
+    if (opened.isEmpty()) {
+        QVERIFY(rig.urls.opened.isEmpty());
+        QVERIFY(!rig.window.statusLabel()->text().isEmpty());
+    } else {
+        QCOMPARE(rig.urls.opened, QList<QUrl>{QUrl(opened)});
+    }
+}
+
+void CaptureWiringTest::searchMenuOpensTheServiceWithTheSelection()
+{
+    Rig rig;
+    rig.capture->startUp();
+    rig.window.editor()->setPlainText(QStringLiteral("a b&c=d"));
+    rig.window.editor()->selectAll();
+    const QList<QAction *> items = rig.capture->editorSearchMenu().searchMenu()->actions();
+    QVERIFY(!items.isEmpty());
+    items.first()->trigger(); // 百度
+
+    QCOMPARE(rig.urls.opened.size(), 1);
+    const QByteArray url = rig.urls.opened.first().toEncoded();
+    QVERIFY2(url.startsWith("https://") && url.contains("a%20b%26c%3Dd"), url.constData());
+}
+
+QTEST_MAIN(CaptureWiringTest)
+#include "tst_capturewiring.moc"
