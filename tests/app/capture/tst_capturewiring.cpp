@@ -13,6 +13,7 @@
 #include "fakes/gui/ReadingWindowRig.h"
 #include "gui/capture/EditorSearchMenu.h"
 #include "gui/capture/FloatingIcon.h"
+#include "gui/capture/FollowPad.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -90,6 +91,7 @@ private slots:
     void selectedAddressOpensOnlyWebPages_data();
     void selectedAddressOpensOnlyWebPages();
     void searchMenuOpensTheServiceWithTheSelection();
+    void followPadComesWithRightClicksElsewhere();
 };
 
 void CaptureWiringTest::selectionIsReadFromEditor_data()
@@ -198,6 +200,35 @@ void CaptureWiringTest::searchMenuOpensTheServiceWithTheSelection()
     QCOMPARE(rig.urls.opened.size(), 1);
     const QByteArray url = rig.urls.opened.first().toEncoded();
     QVERIFY2(url.startsWith("https://") && url.contains("a%20b%26c%3Dd"), url.constData());
+}
+
+void CaptureWiringTest::followPadComesWithRightClicksElsewhere()
+{
+    Rig rig;
+    rig.settings.set(keys::ShowFloatingIcon, true);
+    rig.capture->startUp();
+    QVERIFY(rig.mouse->watching);
+    FloatingIcon *icon = rig.capture->floatingIcon();
+    QVERIFY(icon);
+
+    // A right click on our own icon opens its menu, not the pad.
+    rig.mouse->press(3, icon->frameGeometry().center());
+    QVERIFY(!rig.capture->followPad() || rig.capture->followPad()->isHidden());
+
+    const QPoint elsewhere = icon->frameGeometry().bottomRight() + QPoint(150, 150);
+    rig.mouse->press(3, elsewhere);
+    QVERIFY(rig.capture->followPad());
+    QVERIFY(rig.capture->followPad()->isVisible());
+    QVERIFY((rig.capture->followPad()->pos() - elsewhere).manhattanLength() < 80);
+
+    rig.mouse->press(1, elsewhere);
+    QVERIFY(rig.capture->followPad()->isHidden());
+
+    // Unticked: right clicks bring nothing, and the mouse is no longer watched.
+    rig.trayMenu.findChild<QAction *>(QStringLiteral("单击鼠标右键-朗读小图标自动跟踪出现"))->trigger();
+    QVERIFY(!rig.mouse->watching);
+    rig.mouse->press(3, elsewhere);
+    QVERIFY(rig.capture->followPad()->isHidden());
 }
 
 QTEST_MAIN(CaptureWiringTest)
