@@ -1,16 +1,11 @@
 // Reading other programs' text as the program joins it: the selection read from the
 // floating icon or the hotkey into the editor, captured text kept and filed in the
 // reading list, the clipboard reader, and which selected addresses may be opened.
-#include "app/CaptureWiring.h"
-#include "app/DocumentsWiring.h"
-#include "app/LibraryWiring.h"
-#include "app/ReadingDocumentLink.h"
+#include "CaptureRig.h"
 #include "core/capture/ClipboardReader.h"
 #include "core/commands/CommandTable.h"
 #include "core/library/ReadingListController.h"
 #include "core/reading/control/ReadingController.h"
-#include "fakes/FakeCaptureDevices.h"
-#include "fakes/gui/ReadingWindowRig.h"
 #include "gui/capture/EditorSearchMenu.h"
 #include "gui/capture/FloatingIcon.h"
 #include "gui/capture/FollowPad.h"
@@ -28,57 +23,6 @@
 
 using namespace vellora;
 using namespace vellora::test;
-
-namespace {
-
-struct RecordingUrlOpener final : UrlOpener {
-    QList<QUrl> opened;
-    void open(const QUrl &url) override { opened << url; }
-};
-
-struct NoDialogs final : ListDialogs {
-    QStringList chooseFiles(const QString &) override { return {}; }
-};
-
-// Documents, reading (fake engine, hand-driven clock) and the reading list on one
-// offscreen window, with the capture joined to them over a fake selection and mouse.
-struct Rig : ReadingWindowRig {
-    QTemporaryDir dataDir;
-    NoDialogs dialogs;
-    QMenu editorMenu;
-    QMenu trayMenu;
-    RecordingUrlOpener urls;
-    FakeSelectionSource *selection = nullptr;
-    FakeMouseWatcher *mouse = nullptr;
-    std::unique_ptr<DocumentsWiring> documents;
-    std::unique_ptr<ReadingDocumentLink> link;
-    std::unique_ptr<LibraryWiring> library;
-    std::unique_ptr<CaptureWiring> capture;
-
-    Rig()
-    {
-        settings.set(keys::CaptureFolder, captureFolder());
-        documents = std::make_unique<DocumentsWiring>(window, settings, windowState, commands);
-        link = std::make_unique<ReadingDocumentLink>(ui->controller(), documents->controller());
-        library = std::make_unique<LibraryWiring>(window, settings, commands, dataDir.path(), documents->controller(),
-                                                  &ui->controller(), nullptr, &dialogs, nullptr, &clock);
-        library->load();
-        auto source = std::make_unique<FakeSelectionSource>();
-        selection = source.get();
-        auto watcher = std::make_unique<FakeMouseWatcher>();
-        mouse = watcher.get();
-        capture = std::make_unique<CaptureWiring>(
-            CaptureWiring::Parts{window, settings, commands, ui->controller(), mainEngine, documents->controller(),
-                                 library->list(), editorMenu, &trayMenu, dataDir.path()},
-            CaptureDevices{std::move(source), std::move(watcher), QString()}, &clock, &clock, &urls);
-    }
-    QString captureFolder() const { return dataDir.path() + QStringLiteral("/ntxt"); }
-    ReadingController &reading() { return ui->controller(); }
-    QString editorText() const { return window.editor()->toPlainText(); }
-    QStringList capturedFiles() const { return QDir(captureFolder()).entryList(QDir::Files); }
-};
-
-} // namespace
 
 class CaptureWiringTest : public QObject {
     Q_OBJECT
