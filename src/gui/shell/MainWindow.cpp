@@ -1,6 +1,7 @@
 #include "gui/shell/MainWindow.h"
 
 #include <QHBoxLayout>
+#include <QScrollArea>
 
 #include "core/commands/CommandTable.h"
 #include "core/shell/WindowState.h"
@@ -54,7 +55,19 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
         auto *layout = new QVBoxLayout(page);
         layout->setContentsMargins(2, 2, 2, 2);
         layout->setAlignment(Qt::AlignTop);
-        m_tabs->addTab(page, title);
+        m_pages.append(page);
+        const int index = int(m_pages.size()) - 1;
+        if (index == ReadingPage || index == RolePage) {
+            m_tabs->addTab(page, title);
+            continue;
+        }
+        // The other pages hold many settings: they scroll, so the window never grows past
+        // the screen to show them.
+        auto *scroll = new QScrollArea(m_tabs);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidget(page);
+        m_tabs->addTab(scroll, title);
     }
     baseLayout->addWidget(m_tabs);
     connect(m_tabs, &QTabWidget::currentChanged, this, &MainWindow::fitToCurrentPage);
@@ -144,7 +157,7 @@ void MainWindow::setSidePanel(QWidget *panel)
 
 QVBoxLayout *MainWindow::pageLayout(Page page) const
 {
-    return qobject_cast<QVBoxLayout *>(m_tabs->widget(page)->layout());
+    return qobject_cast<QVBoxLayout *>(m_pages.at(page)->layout());
 }
 
 void MainWindow::addPageKey(Page page, QWidget *key)

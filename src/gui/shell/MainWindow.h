@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QMainWindow>
 
 class QAction;
@@ -81,6 +82,7 @@ private:
     QMenu *m_editMenu = nullptr;
     QMenu *m_otherMenu = nullptr;
     QHash<int, QHBoxLayout *> m_keyRows;
+    QList<QWidget *> m_pages; // each page's own widget (inside its scroll area where it has one)
     QAction *m_exitSeparator = nullptr;
     QAction *m_restartAction = nullptr;
     QAction *m_exitAction = nullptr;

@@ -33,6 +33,31 @@ private slots:
         QCOMPARE(window.statusLabel()->text(), text);
         QVERIFY(window.statusLabel()->width() <= 700);
     }
+
+    // However many settings the pages below the reading pages hold, they scroll: the
+    // window never needs more height than a small screen has.
+    void tallSettingsPagesScrollInsteadOfGrowingTheWindow_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::newRow("timed reading") << int(MainWindow::TimedPage);
+        QTest::newRow("settings") << int(MainWindow::SettingsPage);
+        QTest::newRow("help") << int(MainWindow::HelpPage);
+    }
+    void tallSettingsPagesScrollInsteadOfGrowingTheWindow()
+    {
+        QFETCH(int, page);
+        MainWindow window;
+        auto *tall = new QLabel(QStringLiteral("设置"));
+        tall->setMinimumHeight(2000);
+        window.pageLayout(MainWindow::Page(page))->addWidget(tall);
+        window.tabs()->setCurrentIndex(page);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QVERIFY2(window.minimumSizeHint().height() < 600, qPrintable(QString::number(window.minimumSizeHint().height())));
+        QVERIFY(window.height() < 1000);
+        QVERIFY(window.tabs()->widget(page)->isAncestorOf(tall));
+    }
 };
 
 QTEST_MAIN(TestMainWindow)
