@@ -1,3 +1,4 @@
+#include "X11TestSupport.h"
 #include "platform/x11/CaptureBackendFactory.h"
 #include "platform/x11/X11Display.h"
 #include "platform/x11/X11MouseWatcher.h"
@@ -25,19 +26,11 @@ using vellora::test::FakeClock;
 
 namespace {
 
+// The tools these tests drive the X server with.
+const QStringList NeededTools{QStringLiteral("xdotool"), QStringLiteral("xclip")};
+
 // What the X tests lack here, or "" when the X server and the helper programs are at
 // hand.
-QString missingX11()
-{
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        return QStringLiteral("needs the X server of ./test.sh (DISPLAY)");
-    for (const char *tool : {"xdotool", "xclip"}) {
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            return QStringLiteral("needs %1").arg(QString::fromLatin1(tool));
-    }
-    return {};
-}
-
 enum class Answer {
     Utf8,      // gives the text as UTF8_STRING
     LatinOnly, // refuses UTF8_STRING, gives STRING
@@ -165,17 +158,6 @@ bool xdotool(const QStringList &arguments)
 
 } // namespace
 
-// The tests below that need X fail in CI when it is missing and are skipped elsewhere.
-#define REQUIRE_X11()                                                                                                  \
-    do {                                                                                                               \
-        const QString missing = missingX11();                                                                          \
-        if (!missing.isEmpty()) {                                                                                      \
-            if (qEnvironmentVariable("CI") == QStringLiteral("true"))                                                  \
-                QFAIL(qPrintable(missing));                                                                            \
-            QSKIP(qPrintable(missing));                                                                                \
-        }                                                                                                              \
-    } while (false)
-
 class TestX11Capture : public QObject {
     Q_OBJECT
 private slots:
@@ -183,7 +165,7 @@ private slots:
     {
         // Xvfb starts afresh when its last client leaves: one connection stays for the
         // run.
-        if (missingX11().isEmpty())
+        if (vellora::test::missingX11(NeededTools).isEmpty())
             m_keep = std::make_unique<X11Display>(QByteArray());
     }
 
@@ -203,7 +185,7 @@ private slots:
 
     void selectionArrivesAsTheOwnerGivesIt()
     {
-        REQUIRE_X11();
+        REQUIRE_X11(NeededTools);
         QFETCH(QByteArray, offered);
         QFETCH(int, answer);
         QFETCH(QString, expected);
@@ -224,7 +206,7 @@ private slots:
 
     void noOwnerGivesEmptyText()
     {
-        REQUIRE_X11();
+        REQUIRE_X11(NeededTools);
         clearPrimary(*m_keep);
         FakeClock clock;
         X11SelectionSource source({}, clock.createTimer());
@@ -240,7 +222,7 @@ private slots:
     // before; its late answer reaches nothing, and the next request gets the new answer.
     void silentOwnerIsGivenUpOn()
     {
-        REQUIRE_X11();
+        REQUIRE_X11(NeededTools);
         PrimaryOwner owner;
         QVERIFY(owner.own("stale", Answer::Never));
         FakeClock clock;
@@ -268,7 +250,7 @@ private slots:
     // Text selected in another program (xclip), large enough that it is sent in pieces.
     void largeSelectionOfAnotherProgramArrivesWhole()
     {
-        REQUIRE_X11();
+        REQUIRE_X11(NeededTools);
         clearPrimary(*m_keep);
         QByteArray text;
         for (int i = 0; text.size() < 5 * 1024 * 1024; ++i)
@@ -305,7 +287,7 @@ private slots:
 
     void mouseButtonsArriveWithPositions()
     {
-        REQUIRE_X11();
+        REQUIRE_X11(NeededTools);
         QFETCH(QString, xdotoolButton);
         QFETCH(QPoint, at);
         QFETCH(int, expected);
@@ -328,7 +310,7 @@ private slots:
 
     void noButtonsWhileNotWatching()
     {
-        REQUIRE_X11();
+        REQUIRE_X11(NeededTools);
         X11MouseWatcher watcher;
         QSignalSpy pressed(&watcher, &GlobalMouseWatcher::buttonPressed);
         watcher.setWatching(true);
@@ -343,7 +325,7 @@ private slots:
     // A left-handed pointer map: the button the device reports as 1 is the user's 3.
     void pointerMapIsApplied()
     {
-        REQUIRE_X11();
+        REQUIRE_X11(NeededTools);
         xcb_connection_t *c = m_keep->connection();
         XcbPtr<xcb_get_pointer_mapping_reply_t> old(
             xcb_get_pointer_mapping_reply(c, xcb_get_pointer_mapping(c), nullptr));
@@ -390,7 +372,7 @@ private slots:
         QFETCH(bool, x11);
         QFETCH(QString, message);
         if (x11)
-            REQUIRE_X11();
+            REQUIRE_X11(NeededTools);
         QProcessEnvironment environment;
         environment.insert(QStringLiteral("XDG_SESSION_TYPE"), sessionType);
         if (!display.isEmpty())

@@ -1,3 +1,4 @@
+#include "X11TestSupport.h"
 #include "platform/x11/HotkeyBackendFactory.h"
 #include "platform/x11/UnavailableHotkeyBackend.h"
 #include "platform/x11/X11HotkeyBackend.h"
@@ -21,6 +22,9 @@ Q_DECLARE_METATYPE(vellora::KeyCombination)
 
 namespace {
 
+// The tools these tests drive the X server with.
+const QStringList NeededTools{QStringLiteral("xdotool")};
+
 KeyCombination combo(bool ctrl, bool shift, bool alt, const QString &key)
 {
     return KeyCombination{ctrl, shift, alt, key};
@@ -32,15 +36,6 @@ KeyCombination altZ()
 }
 
 // What the X tests lack here, or "" when the X server and xdotool are at hand.
-QString missingX11()
-{
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        return QStringLiteral("needs the X server of ./test.sh (DISPLAY)");
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        return QStringLiteral("needs xdotool");
-    return {};
-}
-
 // Sends keys as from the keyboard, in xdotool's names ("alt+z").
 bool press(const QString &keys)
 {
@@ -123,17 +118,6 @@ private:
 
 } // namespace
 
-// The tests below that need X fail in CI when it is missing and are skipped elsewhere.
-#define REQUIRE_X11()                                                                                                  \
-    do {                                                                                                               \
-        const QString missing = missingX11();                                                                          \
-        if (!missing.isEmpty()) {                                                                                      \
-            if (qEnvironmentVariable("CI") == QStringLiteral("true"))                                                  \
-                QFAIL(qPrintable(missing));                                                                            \
-            QSKIP(qPrintable(missing));                                                                                \
-        }                                                                                                              \
-    } while (false)
-
 class TestX11Hotkeys : public QObject {
     Q_OBJECT
 private slots:
@@ -181,7 +165,7 @@ private slots:
 
     void pressedCombinationActivatesItsHotkey()
     {
-        REQUIRE_X11();
+        REQUIRE_X11(NeededTools);
         QFETCH(KeyCombination, combination);
         QFETCH(QString, keys);
         X11HotkeyBackend backend;
@@ -203,7 +187,7 @@ private slots:
 
     void hotkeyWorksWhateverLockIsLit()
     {
-        REQUIRE_X11();
+        REQUIRE_X11(NeededTools);
         QFETCH(QString, lock);
         X11HotkeyBackend backend;
         QCOMPARE(backend.registerHotkey(1, altZ()), QString());
@@ -220,7 +204,7 @@ private slots:
     // earlier ones were not taken for it.
     void eachPressActivatesOnlyItsOwnHotkey()
     {
-        REQUIRE_X11();
+        REQUIRE_X11(NeededTools);
         X11HotkeyBackend backend;
         QCOMPARE(backend.registerHotkey(1, altZ()), QString());
         QCOMPARE(backend.registerHotkey(2, combo(false, false, true, QStringLiteral("X"))), QString());
@@ -236,7 +220,7 @@ private slots:
 
     void combinationHeldByAnotherProgramIsRefusedUntilReleased()
     {
-        REQUIRE_X11();
+        REQUIRE_X11(NeededTools);
         X11HotkeyBackend first;
         X11HotkeyBackend second;
         QCOMPARE(first.registerHotkey(1, altZ()), QString());
@@ -260,7 +244,7 @@ private slots:
     // that was reported as not registered.
     void refusedCombinationKeepsNothingGrabbed()
     {
-        REQUIRE_X11();
+        REQUIRE_X11(NeededTools);
         OtherClient other;
         QVERIFY(other.connected());
         const xcb_keycode_t z = other.keycodeOf(0x7a);
@@ -278,7 +262,7 @@ private slots:
 
     void registeringAnIdAgainReplacesItsCombination()
     {
-        REQUIRE_X11();
+        REQUIRE_X11(NeededTools);
         X11HotkeyBackend backend;
         QCOMPARE(backend.registerHotkey(4, altZ()), QString());
         QCOMPARE(backend.registerHotkey(4, combo(false, false, true, QStringLiteral("X"))), QString());
@@ -306,7 +290,7 @@ private slots:
 
     void unusableCombinationsAreRefused()
     {
-        REQUIRE_X11();
+        REQUIRE_X11(NeededTools);
         QFETCH(KeyCombination, combination);
         X11HotkeyBackend backend;
         QVERIFY(!backend.registerHotkey(1, combination).isEmpty());
@@ -316,7 +300,7 @@ private slots:
     // instead of one key press answering for two hotkeys.
     void sameCombinationTwiceIsRefused()
     {
-        REQUIRE_X11();
+        REQUIRE_X11(NeededTools);
         X11HotkeyBackend backend;
         QCOMPARE(backend.registerHotkey(1, combo(true, false, false, QStringLiteral("←"))), QString());
         QCOMPARE(backend.registerHotkey(2, combo(true, false, false, QStringLiteral("Left"))),
@@ -343,7 +327,7 @@ private slots:
 
     void factoryFollowsTheSession()
     {
-        REQUIRE_X11();
+        REQUIRE_X11(NeededTools);
         QFETCH(QStringList, variables);
         QFETCH(bool, global);
         QProcessEnvironment environment;

@@ -1,27 +1,11 @@
 #include "core/audio/recording/PcmWave.h"
 
+#include "core/common/LittleEndianBytes.h"
+
 #include <QIODevice>
 #include <QtEndian>
 
 namespace vellora::pcm_wave {
-
-namespace {
-
-void put32(QByteArray &out, quint32 value)
-{
-    char bytes[4];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 4);
-}
-
-void put16(QByteArray &out, quint16 value)
-{
-    char bytes[2];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 2);
-}
-
-} // namespace
 
 QByteArray header(const RecordingFormat &format, qint64 dataBytes)
 {
@@ -30,17 +14,17 @@ QByteArray header(const RecordingFormat &format, qint64 dataBytes)
     QByteArray out;
     out.reserve(HeaderSize);
     out.append("RIFF", 4);
-    put32(out, quint32(dataBytes + HeaderSize - 8));
+    appendLittleEndian32(out, quint32(dataBytes + HeaderSize - 8));
     out.append("WAVEfmt ", 8);
-    put32(out, 16);
-    put16(out, 1); // PCM
-    put16(out, quint16(format.channels));
-    put32(out, quint32(format.sampleRate));
-    put32(out, quint32(format.sampleRate) * blockAlign);
-    put16(out, blockAlign);
-    put16(out, quint16(format.bitsPerSample));
+    appendLittleEndian32(out, 16);
+    appendLittleEndian16(out, 1); // PCM
+    appendLittleEndian16(out, quint16(format.channels));
+    appendLittleEndian32(out, quint32(format.sampleRate));
+    appendLittleEndian32(out, quint32(format.sampleRate) * blockAlign);
+    appendLittleEndian16(out, blockAlign);
+    appendLittleEndian16(out, quint16(format.bitsPerSample));
     out.append("data", 4);
-    put32(out, quint32(dataBytes));
+    appendLittleEndian32(out, quint32(dataBytes));
     return out;
 }
 

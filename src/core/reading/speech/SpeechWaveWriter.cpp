@@ -1,26 +1,10 @@
 #include "core/reading/speech/SpeechWaveWriter.h"
 
+#include "core/common/LittleEndianBytes.h"
+
 #include <QtEndian>
 
 namespace vellora {
-
-namespace {
-
-void put32(QByteArray &out, quint32 value)
-{
-    char bytes[4];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 4);
-}
-
-void put16(QByteArray &out, quint16 value)
-{
-    char bytes[2];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 2);
-}
-
-} // namespace
 
 SpeechWaveWriter::SpeechWaveWriter() = default;
 
@@ -39,18 +23,18 @@ QByteArray SpeechWaveWriter::header(quint32 dataBytes)
     QByteArray out;
     out.reserve(HeaderSize);
     out.append("RIFF", 4);
-    put32(out, HeaderSize - 8 + dataBytes);
+    appendLittleEndian32(out, HeaderSize - 8 + dataBytes);
     out.append("WAVEfmt ", 8);
-    put32(out, 18);
-    put16(out, 1); // PCM
-    put16(out, channels);
-    put32(out, SampleRate);
-    put32(out, SampleRate * blockAlign);
-    put16(out, blockAlign);
-    put16(out, bits);
-    put16(out, 0); // no extra format bytes
+    appendLittleEndian32(out, 18);
+    appendLittleEndian16(out, 1); // PCM
+    appendLittleEndian16(out, channels);
+    appendLittleEndian32(out, SampleRate);
+    appendLittleEndian32(out, SampleRate * blockAlign);
+    appendLittleEndian16(out, blockAlign);
+    appendLittleEndian16(out, bits);
+    appendLittleEndian16(out, 0); // no extra format bytes
     out.append("data", 4);
-    put32(out, dataBytes);
+    appendLittleEndian32(out, dataBytes);
     return out;
 }
 
