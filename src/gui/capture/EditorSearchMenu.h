@@ -14,35 +14,34 @@ namespace vellora {
 // each tells what to look up with the editor's selection at the moment it is
 // chosen.
 class EditorSearchMenu : public QObject {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  struct Item {
-    QString caption; // the menu item
-    QString service; // what searchRequested names
-  };
-  // Baidu and Google search, Google and Youdao translation.
-  static QList<Item> defaultItems();
+    struct Item {
+        QString caption; // the menu item
+        QString service; // what searchRequested names
+    };
+    // Baidu and Google search, Google and Youdao translation.
+    static QList<Item> defaultItems();
 
-  EditorSearchMenu(QMenu &menu, QPlainTextEdit &editor,
-                   const QList<Item> &items = defaultItems(),
-                   QObject *parent = nullptr);
+    EditorSearchMenu(QMenu &menu, QPlainTextEdit &editor, const QList<Item> &items = defaultItems(),
+                     QObject *parent = nullptr);
 
-  QMenu *searchMenu() const { return m_searchMenu; }
-  QAction *openUrlAction() const { return m_openUrl; }
+    QMenu *searchMenu() const { return m_searchMenu; }
+    QAction *openUrlAction() const { return m_openUrl; }
 
-  // The editor's selection with its paragraph breaks as line feeds.
-  QString selectedText() const;
+    // The editor's selection with its paragraph breaks as line feeds.
+    QString selectedText() const;
 
 signals:
-  void searchRequested(const QString &service, const QString &text);
-  // The selection as it stands ("" with nothing selected); the receiver decides
-  // whether it is an address worth opening.
-  void openUrlRequested(const QString &text);
+    void searchRequested(const QString &service, const QString &text);
+    // The selection as it stands ("" with nothing selected); the receiver decides
+    // whether it is an address worth opening.
+    void openUrlRequested(const QString &text);
 
 private:
-  QPlainTextEdit &m_editor;
-  QMenu *m_searchMenu = nullptr;
-  QAction *m_openUrl = nullptr;
+    QPlainTextEdit &m_editor;
+    QMenu *m_searchMenu = nullptr;
+    QAction *m_openUrl = nullptr;
 };
 
 } // namespace vellora
