@@ -2,6 +2,8 @@
 #include "core/common/ProgramVersion.h"
 
 #include "app/CaptureWiring.h"
+#include "core/capture/SelectionCapture.h"
+#include "gui/capture/CaptureIcons.h"
 #include "gui/reading/ReadingMenus.h"
 #include "gui/reading/ReadingUi.h"
 #include "app/DocumentsWiring.h"
@@ -195,11 +197,16 @@ void Application::startUp()
         // Other programs' selection, the clipboard reader, the icon and the follow pad;
         // the selection hotkeys above get their handlers here.
         m_capture = std::make_unique<CaptureWiring>(
-            CaptureWiring::Parts{*m_window, m_settings, m_commands, m_reading->controller(), m_speech->mainEngine(),
+            CaptureWiring::Parts{*m_window, m_settings, m_commands, m_reading->controller(), m_reading->ui().commands(),
                                  m_documents->controller(), m_library->list(),
                                  *m_reading->ui().menus().contextMenuForEditor(), m_tray->menu(),
                                  m_env.paths.dataDir},
             m_env.makeCapture ? m_env.makeCapture() : CaptureDevices{});
+        connect(m_soundFiles.get(), &SoundFileWiring::generationWindowOpenChanged, m_capture.get(),
+                &CaptureWiring::setGenerationWindowOpen);
+        // The tray shows the collect icon while collected text waits to be read.
+        connect(&m_capture->capture(), &SelectionCapture::collectedMarkChanged, m_tray.get(),
+                [this](bool set) { m_tray->setStateIcon(set ? collectIcon() : QIcon()); });
     }
 
     connect(m_window->tabs(), &QTabWidget::currentChanged, this, &Application::onPageSelected);

@@ -12,11 +12,12 @@
 #include "core/common/Clock.h"
 #include "core/common/Timer.h"
 #include "core/documents/DocumentController.h"
+#include "core/documents/EditorText.h"
 #include "core/library/ReadingListController.h"
 #include "core/reading/control/ReadMode.h"
+#include "core/reading/control/ReadingCommands.h"
 #include "core/reading/control/ReadingController.h"
 #include "core/reading/control/ReadingModeControl.h"
-#include "core/reading/speech/SpeechEngine.h"
 #include "core/shell/Settings.h"
 #include "gui/capture/CaptureIcons.h"
 #include "gui/capture/CaptureSettingsPanel.h"
@@ -112,46 +113,34 @@ private:
 // The clipboard reader's reading: shown in a new document, or spoken past the editor.
 class CaptureWiring::Speech final : public QObject, public ClipboardSpeech {
 public:
-    Speech(Host &host, ReadingController &reading, SpeechEngine &engine, CaptureFiles &files,
-           ClipboardReader &reader)
-        : m_host(host), m_reading(reading), m_engine(engine), m_files(files), m_reader(reader)
+    Speech(MainWindow &window, ReadingController &reading, ReadingCommands &commands, ClipboardReader &reader)
+        : m_window(window), m_reading(reading), m_commands(commands)
     {
-        connect(&m_engine, &SpeechEngine::utteranceFinished, this, [this](UtteranceId id) {
-            if (!m_chunk || *m_chunk != id)
-                return;
-            m_chunk.reset();
-            m_reader.chunkSpoken();
-        });
+        connect(&m_reading, &ReadingController::unshownTextSpoken, &reader, &ClipboardReader::chunkSpoken);
     }
-    bool readingInProgress() const override { return runInProgress(m_reading) || m_chunk.has_value(); }
-    void stopReading() override
+    bool readingInProgress() const override { return runInProgress(m_reading); }
+    void stopReading() override { m_reading.stopReading(); }
+    void pasteAndRead(const QString &text) override { m_commands.readPasted(text); }
+    void speakChunk(const QString &text) override
     {
-        if (m_chunk) {
-            m_chunk.reset();
-            m_engine.stop();
-        }
-        if (runInProgress(m_reading))
-            m_reading.stopReading();
+        m_window.tabs()->setCurrentIndex(0);
+        m_reading.speakUnshown(text);
     }
-    void pasteAndRead(const QString &text) override
-    {
-        if (runInProgress(m_reading))
-            m_reading.stopReading();
-        m_host.newDocument();
-        m_host.insertAtCaret(text);
-        m_files.save(text);
-        m_host.prepareCapturedReading();
-        m_reading.startReading();
-    }
-    void speakChunk(const QString &text) override { m_chunk = m_engine.speak(text, SpeakOptions{}); }
 
 private:
-    Host &m_host;
+    MainWindow &m_window;
     ReadingController &m_reading;
-    SpeechEngine &m_engine;
-    CaptureFiles &m_files;
-    ClipboardReader &m_reader;
-    std::optional<UtteranceId> m_chunk;
+    ReadingCommands &m_commands;
+};
+
+// A text pasted and read ("粘贴并朗读") is kept like a captured one.
+class CaptureWiring::PastedKeeper final : public PastedTextKeeper {
+public:
+    explicit PastedKeeper(CaptureWiring &wiring) : m_wiring(wiring) {}
+    void keep(const QString &text) override { m_wiring.keepText(text, true); }
+
+private:
+    CaptureWiring &m_wiring;
 };
 
 CaptureWiring::CaptureWiring(Parts parts, CaptureDevices devices, const Clock *clock, TimerFactory *timers,
@@ -184,16 +173,17 @@ CaptureWiring::CaptureWiring(Parts parts, CaptureDevices devices, const Clock *c
     m_search = std::make_unique<SearchTextCapture>(*m_devices.selection, *timers);
     m_files = std::make_unique<CaptureFiles>(settings, *clock);
     m_clipboard = std::make_unique<ClipboardReader>();
-    m_speech = std::make_unique<Speech>(*m_host, m_parts.reading, m_parts.engine, *m_files, *m_clipboard);
+    m_speech = std::make_unique<Speech>(window, m_parts.reading, m_parts.readingCommands, *m_clipboard);
     m_clipboard->setSpeech(*m_speech);
+    m_pastedKeeper = std::make_unique<PastedKeeper>(*this);
+    m_parts.readingCommands.setPastedTextKeeper(*m_pastedKeeper);
     m_padModel = std::make_unique<FollowPadModel>();
 
-    // Captured text is kept first, then filed in the reading list.
-    connect(m_capture.get(), &SelectionCapture::textToSave, m_files.get(),
-            [this](const QString &text) { m_files->save(text); });
-    connect(m_clipboard.get(), &ClipboardReader::textToSave, m_files.get(),
-            [this](const QString &text) { m_files->save(text); });
-    connect(m_files.get(), &CaptureFiles::saved, this, &CaptureWiring::filed);
+    // Captured text is kept first (the editor's, or the clipboard's spoken unshown), then read.
+    connect(m_capture.get(), &SelectionCapture::textToSave, this,
+            [this](const QString &text) { keepText(text, true); });
+    connect(m_clipboard.get(), &ClipboardReader::textToSave, this,
+            [this](const QString &text) { keepText(text, false); });
     connect(m_files.get(), &CaptureFiles::failed, &window, &MainWindow::showStatus);
 
     if (auto *clipboard = QGuiApplication::clipboard())
@@ -274,6 +264,7 @@ CaptureWiring::CaptureWiring(Parts parts, CaptureDevices devices, const Clock *c
 
 CaptureWiring::~CaptureWiring()
 {
+    m_parts.readingCommands.clearPastedTextKeeper();
     m_devices.mouse->setWatching(false);
     for (const QString &id :
          {command_ids::SelectionRead, command_ids::SelectionCollect, command_ids::SelectionSaveCollected})
@@ -333,6 +324,9 @@ void CaptureWiring::setShowIcon(bool on)
         connect(m_icon.get(), &FloatingIcon::toggleMainWindowRequested, this,
                 [this] { m_parts.commands.trigger(command_ids::AppToggleWindow); });
         connect(m_icon.get(), &FloatingIcon::menuRequested, this, [this](QPoint at) {
+            // The tray menu's commands would reach past the sound-file window.
+            if (m_generationWindowOpen)
+                return;
             m_padModel->ownRightClick();
             if (m_parts.trayMenu)
                 m_parts.trayMenu->popup(at);
@@ -352,7 +346,7 @@ void CaptureWiring::setShowIcon(bool on)
         connect(m_icon.get(), &FloatingIcon::filesDropped, this,
                 [this](const QStringList &paths) { m_parts.documents.acceptDroppedFiles(paths); });
         connect(m_icon.get(), &FloatingIcon::textDropped, this,
-                [this](const QString &text) { m_speech->pasteAndRead(text); });
+                [this](const QString &text) { m_parts.readingCommands.readPasted(text); });
         connect(m_icon.get(), &FloatingIcon::statusMessage, &m_parts.window, &MainWindow::showStatus);
     }
     m_icon->setReadingMark(m_parts.reading.isReading() && !m_parts.reading.isPaused());
@@ -380,9 +374,24 @@ void CaptureWiring::setWatchClipboard(bool on)
     m_clipboard->setOn(on);
 }
 
-void CaptureWiring::filed(const QString &path)
+void CaptureWiring::keepText(const QString &text, bool shownInEditor)
 {
+    const QString path = m_files->save(text);
+    if (path.isEmpty())
+        return;
     m_parts.list.selectEntryFor(path);
+    // The editor shows that text: it is now that file's document. Text read unshown is
+    // not the editor's, so the open document keeps its own file.
+    if (shownInEditor)
+        m_parts.documents.adoptWrittenFile(path, EditorText::toDocumentBytes(text));
+}
+
+void CaptureWiring::setGenerationWindowOpen(bool open)
+{
+    m_generationWindowOpen = open;
+    m_padModel->setSuspended(open);
+    if (open)
+        m_padModel->hide();
 }
 
 void CaptureWiring::openSelectedAddress(const QString &text)

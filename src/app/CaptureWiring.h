@@ -25,12 +25,12 @@ class FloatingIcon;
 class FollowPad;
 class FollowPadModel;
 class MainWindow;
+class ReadingCommands;
 class ReadingController;
 class ReadingListController;
 class SearchTextCapture;
 class SelectionCapture;
 class Settings;
-class SpeechEngine;
 class TimerFactory;
 
 // Where the selection of other programs and the mouse are watched; null stand-ins
@@ -61,7 +61,7 @@ public:
         Settings &settings;
         CommandRegistry &commands;
         ReadingController &reading;
-        SpeechEngine &engine;
+        ReadingCommands &readingCommands;
         DocumentController &documents;
         ReadingListController &list;
         // The editor's context menu ("搜索翻译", "打开选中网址").
@@ -82,6 +82,9 @@ public:
     void startUp();
     // Exit: where the icon stands.
     void storeAtExit();
+    // While the sound-file window is open, clicks elsewhere bring no pad and the icon
+    // opens no menu.
+    void setGenerationWindowOpen(bool open);
 
     SelectionCapture &capture() { return *m_capture; }
     ClipboardReader &clipboardReader() { return *m_clipboard; }
@@ -95,11 +98,13 @@ public:
 private:
     class Host;
     class Speech;
+    class PastedKeeper;
 
     void setShowIcon(bool on);
     void setFollow(bool on);
     void setWatchClipboard(bool on);
-    void filed(const QString &path);
+    // Saves text as a capture file (when that is chosen) and files it in the list.
+    void keepText(const QString &text, bool shownInEditor);
     void openSelectedAddress(const QString &text);
     void mousePressed(int button, QPoint globalPos);
     FollowPad &pad();
@@ -112,6 +117,7 @@ private:
     UrlOpener *m_urls = nullptr;
     std::unique_ptr<Host> m_host;
     std::unique_ptr<Speech> m_speech;
+    std::unique_ptr<PastedKeeper> m_pastedKeeper;
     std::unique_ptr<SelectionCapture> m_capture;
     std::unique_ptr<SearchTextCapture> m_search;
     std::unique_ptr<CaptureFiles> m_files;
@@ -122,6 +128,7 @@ private:
     CaptureSettingsPanel *m_panel = nullptr; // owned by the window
     EditorSearchMenu *m_searchMenu = nullptr;
     CaptureTrayItems *m_tray = nullptr;
+    bool m_generationWindowOpen = false;
 };
 
 } // namespace vellora

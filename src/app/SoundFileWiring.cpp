@@ -163,6 +163,7 @@ void SoundFileWiring::openWindow(GenerationWindowModel::Setup setup)
     m_generationWindow = generationWindow;
     setMainWindowLocked(true);
     generationWindow->show();
+    emit generationWindowOpenChanged(true);
 }
 
 void SoundFileWiring::onCloseWanted()
@@ -173,6 +174,7 @@ void SoundFileWiring::onCloseWanted()
     delete m_generationWindow.data();
     m_model.reset();
     m_batchList.reset();
+    emit generationWindowOpenChanged(false);
 }
 
 void SoundFileWiring::setMainWindowLocked(bool locked)

@@ -53,6 +53,10 @@ public:
     // The open generation window, if any.
     GenerationWindow *generationWindow() const;
 
+signals:
+    // The generation window came or went; floating helpers leave the mouse alone meanwhile.
+    void generationWindowOpenChanged(bool open);
+
 private:
     void openForCurrentText();
     void openBatch();

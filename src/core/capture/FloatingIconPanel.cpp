@@ -16,7 +16,6 @@ const QList<FloatingIconButton> &panelButtons()
          QStringLiteral("单击：谷歌翻译选中文本或网址！"), QStringLiteral("粘贴并翻译")},
         {Action::Search, WebSearch::YoudaoTranslate, QStringLiteral("有道翻译"),
          QStringLiteral("单击：有道翻译选中文本！"), QStringLiteral("粘贴并翻译")},
-        {Action::HomePage, std::nullopt, QStringLiteral("主页"), QStringLiteral("单击：打开上网主页！"), QString()},
         {Action::Return, std::nullopt, QStringLiteral("返回"),
          QStringLiteral("单击：返回！右击：有[ * ]号时清空已有搜索文本"), QString()},
     };

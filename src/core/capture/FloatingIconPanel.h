@@ -12,7 +12,7 @@ namespace vellora {
 // The floating icon's texts and its extended panel: what each button does, the status
 // line's text while the pointer is over it, and the caption of its right-click item.
 struct FloatingIconButton {
-    enum class Action { Search, HomePage, Return };
+    enum class Action { Search, Return };
     Action action;
     std::optional<WebSearch> search; // for Action::Search
     QString caption;
@@ -31,7 +31,8 @@ inline const QString PadReadPointingText =
     QStringLiteral("单击：添加选中的文本到Vellora并朗读! 右击：添加选中的文本到Vellora等待朗读!");
 inline const QString PadCollectPointingText = QStringLiteral("单击：添加选中的文本到Vellora等待朗读!");
 
-// The seven panel buttons in order: three right of the read button, four in the row below.
+// The panel buttons in order: three right of the read button, the rest in the row below.
+// There is no home-page button: the program has no web pages of its own to open.
 const QList<FloatingIconButton> &panelButtons();
 
 } // namespace floating_icon

@@ -292,6 +292,20 @@ bool DocumentController::saveDocumentAs()
     return saveTo(path);
 }
 
+bool DocumentController::adoptWrittenFile(const QString &path, const QByteArray &fileBytes)
+{
+    if (path.isEmpty() || m_document.isPaged() || EditorText::toDocumentBytes(m_view.editorText()) != fileBytes)
+        return false;
+    takePath(path);
+    m_document.textOnDisk = fileBytes;
+    m_document.fileMissing = false;
+    m_document.pageEditsKept = false;
+    putInUnedited();
+    m_windowState.setCaption(DocumentCaption::loaded(m_document.fileName));
+    emit progressSettled();
+    return true;
+}
+
 // `target` empty: the document's own path, asked for when it has none.
 bool DocumentController::saveTo(QString target)
 {

@@ -59,6 +59,10 @@ public:
     bool saveDocument();
     // "另存为...": the document takes the new path only once it is written there.
     bool saveDocumentAs();
+    // Another part wrote fileBytes to path (a captured text kept as a file). When they
+    // are exactly the unpaged editor text, the document becomes that file's, as after
+    // saving it there, and true is returned; otherwise nothing changes.
+    bool adoptWrittenFile(const QString &path, const QByteArray &fileBytes);
 
     // The editor's text changed: the document has edits that are not on disk.
     void editorTextChanged();

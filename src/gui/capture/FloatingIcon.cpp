@@ -1,5 +1,6 @@
 #include "gui/capture/FloatingIcon.h"
 
+#include "core/capture/FloatingIconPanel.h"
 #include "gui/shell/NamedControl.h"
 #include "gui/shell/ProgramIcon.h"
 
@@ -24,34 +25,15 @@ constexpr int IconSize = 32;
 constexpr int SmallSize = 9;
 constexpr int PanelMargin = 2;
 
-struct PanelButtonText {
-    const char *name;
-    const char *glyph;
-    const char *hint;
-    const char *pasteCaption; // nullptr: no menu of its own
-};
+// The short label of a panel button.
+QString glyphFor(const QString &caption)
+{
+    if (caption == QStringLiteral("谷歌翻译"))
+        return QStringLiteral("译");
+    return caption.left(1);
+}
 
-// Buttons 1-5 search, 6 opens the home page, 7 closes the panel.
-constexpr std::array<PanelButtonText, 7> PanelTexts{{
-    {"百度", "百", "单击：百度搜索选中文本！", "粘贴并搜索"},
-    {"谷歌", "谷", "单击：谷歌搜索选中文本！", "粘贴并搜索"},
-    {"淘宝", "淘", "单击：淘宝搜索选中文本！", "粘贴并搜索"},
-    {"谷歌翻译", "译", "单击：谷歌翻译选中文本或网址！", "粘贴并翻译"},
-    {"有道翻译", "有", "单击：有道翻译选中文本！", "粘贴并翻译"},
-    {"上网主页", "页", "单击：打开上网主页！", nullptr},
-    {"返回", "返", "单击：返回！右击：有[ * ]号时清空已有搜索文本", nullptr},
-}};
-constexpr int SearchButtons = 5;
-constexpr int HomeButton = 5;
-constexpr int BackButton = 6;
-
-const char *const WindowHint = "按住可以移动，窗口悬浮图标！双击：显示/隐藏 Vellora主窗口！";
-const char *const ReadHint = "单击：添加选中文本到Vellora并朗读（如果在朗读时没"
-                             "有选中任何文本，单击相当于 暂停/恢复 朗读！）";
-const char *const ExpandHint = "单击：打开扩展功能！";
-
-// Panel place of button i: three right of the read button, four in the row
-// below.
+// Panel place of button i: three right of the read button, the rest in the row below.
 QPoint panelPlace(int index)
 {
     const int column = index < 3 ? index + 1 : index - 3;
@@ -88,8 +70,10 @@ private:
 QStringList FloatingIcon::serviceNames()
 {
     QStringList names;
-    for (int i = 0; i < SearchButtons; ++i)
-        names << QString::fromUtf8(PanelTexts[i].name);
+    for (const FloatingIconButton &button : floating_icon::panelButtons()) {
+        if (button.action == FloatingIconButton::Action::Search)
+            names << button.caption;
+    }
     return names;
 }
 
@@ -142,24 +126,23 @@ void FloatingIcon::buildPanel()
     m_pasteAction = m_pasteMenu->addAction(QString());
     connect(m_pasteAction, &QAction::triggered, this, [this] { emit pasteAndSearchRequested(m_pasteService); });
 
-    for (int i = 0; i < PanelButtons; ++i) {
-        const PanelButtonText &text = PanelTexts[static_cast<std::size_t>(i)];
-        QToolButton *button = i == BackButton ? (m_back = new StarredButton(this)) : new QToolButton(this);
-        button->setObjectName(QString::fromUtf8(text.name));
-        button->setText(QString::fromUtf8(text.glyph));
+    const QList<FloatingIconButton> &buttons = floating_icon::panelButtons();
+    for (int i = 0; i < buttons.size(); ++i) {
+        const FloatingIconButton &spec = buttons.at(i);
+        const bool isReturn = spec.action == FloatingIconButton::Action::Return;
+        QToolButton *button = isReturn ? (m_back = new StarredButton(this)) : new QToolButton(this);
+        button->setObjectName(spec.caption);
+        button->setText(glyphFor(spec.caption));
         button->setFocusPolicy(Qt::NoFocus);
         button->setGeometry(QRect(panelPlace(i), QSize(IconSize, IconSize)));
         button->hide();
-        m_panel[static_cast<std::size_t>(i)] = button;
-        const QString name = button->objectName();
-        if (i < SearchButtons) {
+        m_panel.append(button);
+        if (!isReturn) {
+            const QString name = spec.caption;
             connect(button, &QToolButton::clicked, this, [this, name] { emit searchRequested(name); });
             button->setContextMenuPolicy(Qt::CustomContextMenu);
             connect(button, &QWidget::customContextMenuRequested, this,
                     [this, i, button](QPoint at) { showPasteMenu(i, button->mapToGlobal(at)); });
-        } else if (i == HomeButton) {
-            connect(button, &QToolButton::clicked, this, &FloatingIcon::homePageRequested);
-            button->setContextMenuPolicy(Qt::PreventContextMenu);
         } else {
             connect(button, &QToolButton::clicked, this, [this] { setExtendedPanelOpen(false); });
             button->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -170,9 +153,9 @@ void FloatingIcon::buildPanel()
 
 void FloatingIcon::showPasteMenu(int index, QPoint globalPos)
 {
-    const PanelButtonText &text = PanelTexts[static_cast<std::size_t>(index)];
-    m_pasteService = QString::fromUtf8(text.name);
-    m_pasteAction->setText(QString::fromUtf8(text.pasteCaption));
+    const FloatingIconButton &button = floating_icon::panelButtons().at(index);
+    m_pasteService = button.caption;
+    m_pasteAction->setText(button.rightClickCaption);
     m_pasteMenu->popup(globalPos);
 }
 
@@ -233,15 +216,14 @@ void FloatingIcon::setExtendedPanelOpen(bool open)
 QString FloatingIcon::hintFor(QObject *watched) const
 {
     if (watched == this || watched == m_label)
-        return QString::fromUtf8(WindowHint);
+        return floating_icon::WindowPointingText;
     if (watched == m_read)
-        return QString::fromUtf8(ReadHint);
+        return floating_icon::ReadButtonPointingText;
     if (watched == m_expand)
-        return QString::fromUtf8(ExpandHint);
-    for (std::size_t i = 0; i < m_panel.size(); ++i) {
-        if (watched == m_panel[i])
-            return QString::fromUtf8(PanelTexts[i].hint);
-    }
+        return floating_icon::PanelButtonPointingText;
+    const qsizetype index = m_panel.indexOf(qobject_cast<QToolButton *>(watched));
+    if (index >= 0)
+        return floating_icon::panelButtons().at(index).pointingText;
     return {};
 }
 

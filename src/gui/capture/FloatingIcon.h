@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <array>
+#include <QList>
 
 class QAction;
 class QLabel;
@@ -53,7 +53,6 @@ signals:
     void searchRequested(const QString &service);
     // The panel button's menu "粘贴并…": search the clipboard text at once.
     void pasteAndSearchRequested(const QString &service);
-    void homePageRequested();
     // A right click on "返回".
     void clearSearchTextRequested();
     void extendedPanelChanged(bool open);
@@ -72,8 +71,6 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    static constexpr int PanelButtons = 7;
-
     void buildPanel();
     void showPasteMenu(int index, QPoint globalPos);
     QString hintFor(QObject *watched) const;
@@ -83,7 +80,7 @@ private:
     QToolButton *m_expand = nullptr;
     QLabel *m_label = nullptr;
     QLabel *m_mark = nullptr;
-    std::array<QToolButton *, PanelButtons> m_panel{};
+    QList<QToolButton *> m_panel;
     StarredButton *m_back = nullptr;
     QMenu *m_pasteMenu = nullptr;
     QAction *m_pasteAction = nullptr;

@@ -71,4 +71,14 @@ QString TrayIcon::toolTip() const
     return m_icon->toolTip();
 }
 
+void TrayIcon::setStateIcon(const QIcon &icon)
+{
+    m_icon->setIcon(icon.isNull() ? programIcon() : icon);
+}
+
+QIcon TrayIcon::icon() const
+{
+    return m_icon->icon();
+}
+
 } // namespace vellora

@@ -3,6 +3,7 @@
 #include <QObject>
 
 class QAction;
+class QIcon;
 class QMenu;
 class QSystemTrayIcon;
 
@@ -31,6 +32,10 @@ public:
     void reAdd();
     bool isVisible() const;
     QString toolTip() const;
+    // Another picture for a state the user should notice (collected text waiting); a
+    // null icon puts the program's icon back.
+    void setStateIcon(const QIcon &icon);
+    QIcon icon() const;
 
 signals:
     // Any click on the icon, before its own action (floating helpers reset here).

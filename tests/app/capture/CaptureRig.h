@@ -61,7 +61,7 @@ struct Rig : ReadingWindowRig {
             devices = CaptureDevices{std::move(source), std::move(watcher), QString()};
         }
         capture = std::make_unique<CaptureWiring>(
-            CaptureWiring::Parts{window, settings, commands, ui->controller(), mainEngine, documents->controller(),
+            CaptureWiring::Parts{window, settings, commands, ui->controller(), ui->commands(), documents->controller(),
                                  library->list(), editorMenu, &trayMenu, dataDir.path()},
             std::move(devices), &clock, &clock, &urls);
     }

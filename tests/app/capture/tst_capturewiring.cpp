@@ -4,7 +4,9 @@
 #include "CaptureRig.h"
 #include "core/capture/ClipboardReader.h"
 #include "core/commands/CommandTable.h"
+#include "core/documents/DocumentController.h"
 #include "core/library/ReadingListController.h"
+#include "core/reading/control/ReadingCommands.h"
 #include "core/reading/control/ReadingController.h"
 #include "gui/capture/EditorSearchMenu.h"
 #include "gui/capture/FloatingIcon.h"
@@ -32,6 +34,9 @@ private slots:
     void selectionIsReadFromEditor();
     void capturedTextIsKeptAndFiled();
     void clipboardReaderReadsCopiedText();
+    void hiddenClipboardTextIsSpokenPastTheEditorInPieces();
+    void pastedTextIsKeptAsTheOpenDocument();
+    void soundFileWindowHoldsThePadAndTheIconMenu();
     void selectedAddressOpensOnlyWebPages_data();
     void selectedAddressOpensOnlyWebPages();
     void searchMenuOpensTheServiceWithTheSelection();
@@ -85,6 +90,9 @@ void CaptureWiringTest::capturedTextIsKeptAndFiled()
     const QString path = rig.captureFolder() + QLatin1Char('/') + files.first();
     QVERIFY(rig.library->list().list().findRow(path) >= 0);
     QVERIFY(rig.reading().isReading());
+    // The editor shows that file's text: it is now the open document, unedited.
+    QCOMPARE(rig.documents->controller().document().path, path);
+    QVERIFY(!rig.documents->controller().document().hasUnsavedEdits());
 }
 
 void CaptureWiringTest::clipboardReaderReadsCopiedText()
@@ -173,6 +181,81 @@ void CaptureWiringTest::followPadComesWithRightClicksElsewhere()
     QVERIFY(!rig.mouse->watching);
     rig.mouse->press(3, elsewhere);
     QVERIFY(rig.capture->followPad()->isHidden());
+}
+
+void CaptureWiringTest::hiddenClipboardTextIsSpokenPastTheEditorInPieces()
+{
+    Rig rig;
+    rig.settings.set(keys::ReadClipboard, true);
+    rig.settings.set(keys::HideClipboardText, true);
+    rig.settings.set(keys::SaveCapturedText, true);
+    rig.capture->startUp();
+    rig.window.editor()->setPlainText(QStringLiteral("编辑器里的文字。"));
+    rig.reading().chooseMode(2);
+    rig.mainEngine.setMsPerChar(0);
+    rig.mainEngine.setFixedMs(100);
+
+    // Long enough for two pieces: the first ends with the CR at byte ChunkBytes.
+    const QString first = QString(ClipboardReader::ChunkBytes - 1, QLatin1Char('a')) + QLatin1Char('\r');
+    const QString second = QStringLiteral("\n剪贴板。");
+    QGuiApplication::clipboard()->setText(first + second);
+    QTRY_VERIFY(!rig.mainEngine.spokenTexts().isEmpty());
+
+    QCOMPARE(rig.window.editor()->toPlainText(), QStringLiteral("编辑器里的文字。"));
+    QCOMPARE(rig.reading().modes().index(), 0);
+    QVERIFY(rig.reading().isReading()); // the stop key ends it like any reading
+    QCOMPARE(rig.mainEngine.spokenTexts().size(), 1);
+    QVERIFY(rig.mainEngine.spokenTexts().first().startsWith(QStringLiteral("aaaa")));
+
+    rig.clock.advance(150);
+    QCOMPARE(rig.mainEngine.spokenTexts().size(), 2);
+    QVERIFY(rig.mainEngine.spokenTexts().at(1).endsWith(QStringLiteral("剪贴板。")));
+    QVERIFY(rig.reading().isReading());
+    rig.clock.advance(150);
+    QVERIFY(!rig.reading().isReading());
+
+    // The text was kept and filed, but the editor's document is not that file.
+    QCOMPARE(rig.capturedFiles().size(), 1);
+    QVERIFY(rig.documents->controller().document().path.isEmpty());
+}
+
+void CaptureWiringTest::pastedTextIsKeptAsTheOpenDocument()
+{
+    Rig rig;
+    rig.settings.set(keys::SaveCapturedText, true);
+    rig.capture->startUp();
+    QGuiApplication::clipboard()->setText(QStringLiteral("粘贴的文字。"));
+    rig.ui->commands().pasteAndRead();
+
+    QCOMPARE(rig.editorText(), QStringLiteral("粘贴的文字。"));
+    QCOMPARE(rig.capturedFiles().size(), 1);
+    const QString path = rig.captureFolder() + QLatin1Char('/') + rig.capturedFiles().first();
+    QCOMPARE(rig.documents->controller().document().path, path);
+    QVERIFY(rig.library->list().list().findRow(path) >= 0);
+    QVERIFY(rig.reading().isReading());
+}
+
+void CaptureWiringTest::soundFileWindowHoldsThePadAndTheIconMenu()
+{
+    Rig rig;
+    rig.settings.set(keys::ShowFloatingIcon, true);
+    rig.capture->startUp();
+    FloatingIcon *icon = rig.capture->floatingIcon();
+    QVERIFY(icon);
+    const QPoint elsewhere = icon->frameGeometry().bottomRight() + QPoint(150, 150);
+
+    rig.capture->setGenerationWindowOpen(true);
+    rig.mouse->press(3, elsewhere);
+    QVERIFY(!rig.capture->followPad() || rig.capture->followPad()->isHidden());
+    emit icon->menuRequested(elsewhere);
+    QVERIFY(!rig.trayMenu.isVisible());
+
+    rig.capture->setGenerationWindowOpen(false);
+    rig.mouse->press(3, elsewhere);
+    QVERIFY(rig.capture->followPad() && rig.capture->followPad()->isVisible());
+    emit icon->menuRequested(elsewhere);
+    QVERIFY(rig.trayMenu.isVisible());
+    rig.trayMenu.hide();
 }
 
 QTEST_MAIN(CaptureWiringTest)

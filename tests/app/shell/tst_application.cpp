@@ -17,6 +17,10 @@
 #include "fakes/TestFiles.h"
 #include "gui/shell/MainWindow.h"
 #include "gui/shell/TrayIcon.h"
+#include "app/CaptureWiring.h"
+#include "core/capture/SelectionCapture.h"
+#include <QIcon>
+#include <QImage>
 
 #include <QAction>
 #include <QDir>
@@ -145,6 +149,21 @@ private slots:
         Harness second(dataDir);
         second.app->startUp();
         QVERIFY(second.window()->editor()->toPlainText().isEmpty());
+    }
+
+    void trayShowsCollectIconWhileCollectedTextWaits()
+    {
+        QTemporaryDir tmp;
+        Harness run(tmp.path(), true, QString(), [] { return std::make_unique<SpeechWiring>(); });
+        run.app->startUp();
+        QVERIFY(run.app->capture());
+        const auto picture = [&run] { return run.app->tray()->icon().pixmap(16, 16).toImage(); };
+        const QImage normal = picture();
+        emit run.app->capture()->capture().collectedMarkChanged(true);
+        QVERIFY(picture() != normal);
+        emit run.app->capture()->capture().collectedMarkChanged(false);
+        QCOMPARE(picture(), normal);
+        run.app->exitProgram();
     }
 
     void editorTakesStoredFontAndColoursAtStart()

@@ -149,12 +149,11 @@ void TestFloatingIcon::extendedPanelOpensAndCloses()
     QVERIFY(expand->isHidden());
     QVERIFY(label->isVisible());
     QCOMPARE(label->geometry(), f.icon.rect());
-    // Three right of the read button, four in the row below starting under it.
+    // Three right of the read button, the rest in the row below starting under it.
     const QList<QPair<QString, QPoint>> places{
         {QStringLiteral("百度"), {34, 2}},      {QStringLiteral("谷歌"), {66, 2}},
         {QStringLiteral("淘宝"), {98, 2}},      {QStringLiteral("谷歌翻译"), {2, 34}},
-        {QStringLiteral("有道翻译"), {34, 34}}, {QStringLiteral("上网主页"), {66, 34}},
-        {QStringLiteral("返回"), {98, 34}},
+        {QStringLiteral("有道翻译"), {34, 34}}, {QStringLiteral("返回"), {66, 34}},
     };
     for (const auto &[name, place] : places) {
         QToolButton *button = f.button(name);
@@ -180,32 +179,21 @@ void TestFloatingIcon::extendedPanelOpensAndCloses()
 void TestFloatingIcon::panelButtons_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("service"); // "" for the home page
     for (const QString &service : FloatingIcon::serviceNames())
-        QTest::newRow(service.toUtf8().constData()) << service << service;
-    QTest::newRow("home page") << "上网主页"
-                               << "";
+        QTest::newRow(service.toUtf8().constData()) << service;
 }
 
 void TestFloatingIcon::panelButtons()
 {
     QFETCH(QString, name);
-    QFETCH(QString, service);
     Fixture f;
     f.icon.setExtendedPanelOpen(true);
     QSignalSpy search(&f.icon, &FloatingIcon::searchRequested);
-    QSignalSpy home(&f.icon, &FloatingIcon::homePageRequested);
     QSignalSpy read(&f.icon, &FloatingIcon::readClicked);
 
     QTest::mouseClick(f.button(name), Qt::LeftButton);
-    if (service.isEmpty()) {
-        QCOMPARE(home.count(), 1);
-        QCOMPARE(search.count(), 0);
-    } else {
-        QCOMPARE(search.count(), 1);
-        QCOMPARE(search.at(0).at(0).toString(), service);
-        QCOMPARE(home.count(), 0);
-    }
+    QCOMPARE(search.count(), 1);
+    QCOMPARE(search.at(0).at(0).toString(), name);
     QCOMPARE(read.count(), 0);
     QVERIFY(f.icon.isExtendedPanelOpen());
 }
@@ -227,8 +215,6 @@ void TestFloatingIcon::rightClicks_data()
                               << "粘贴并翻译" << false << false;
     QTest::newRow("有道翻译") << "有道翻译"
                               << "粘贴并翻译" << false << false;
-    QTest::newRow("home page has none") << "上网主页"
-                                        << "" << false << false;
     QTest::newRow("返回") << "返回"
                           << "" << false << true;
     QTest::newRow("read button") << "朗读按钮"
@@ -339,8 +325,6 @@ void TestFloatingIcon::pointingTexts_data()
                               << "单击：谷歌翻译选中文本或网址！";
     QTest::newRow("有道翻译") << "有道翻译"
                               << "单击：有道翻译选中文本！";
-    QTest::newRow("home") << "上网主页"
-                          << "单击：打开上网主页！";
     QTest::newRow("返回") << "返回"
                           << "单击：返回！右击：有[ * ]号时清空已有搜索文本";
 }

@@ -58,20 +58,24 @@ void ReadingCommands::readSelectionOnly()
 
 void ReadingCommands::pasteAndRead()
 {
-    const QString text = m_panel.clipboardText();
+    readPasted(m_panel.clipboardText());
+}
+
+void ReadingCommands::readPasted(const QString &text)
+{
     if (text.isEmpty())
         return;
-    readAsNewDocument(text);
+    readAsNewDocument(text, true);
 }
 
 void ReadingCommands::readText(const QString &text)
 {
-    readAsNewDocument(text);
+    readAsNewDocument(text, false);
     m_window.setCaption(ReadingController::taskCaption());
     m_reading.markTaskRun();
 }
 
-void ReadingCommands::readAsNewDocument(const QString &text)
+void ReadingCommands::readAsNewDocument(const QString &text, bool keep)
 {
     if (m_reading.runInProgress())
         m_reading.stopReading();
@@ -81,6 +85,8 @@ void ReadingCommands::readAsNewDocument(const QString &text)
     if (m_reading.mode() != ReadMode::Normal)
         m_reading.modes().choose(int(ReadMode::Normal));
     m_editor.setText(text);
+    if (keep)
+        m_keeper->keep(text);
     m_reading.startReading();
 }
 

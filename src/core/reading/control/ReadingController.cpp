@@ -63,6 +63,12 @@ ReadingController::ReadingController(ReadingEditor &editor, ReadingPanel &panel,
         case SpeechPurpose::Notice:
             m_panel.showSpeaking(false);
             break;
+        case SpeechPurpose::Unshown:
+            if (m_reading)
+                emit unshownTextSpoken();
+            break;
+        case SpeechPurpose::Announcement:
+            break;
         }
     });
 }
@@ -527,6 +533,28 @@ void ReadingController::speakNotice(const QString &text)
     if (!text.isEmpty())
         showStatus(text);
     m_speaker.speak(noticeWords(text, *m_document, m_settings), SpeechPurpose::Notice);
+}
+
+void ReadingController::speakUnshown(const QString &text)
+{
+    if (mode() != ReadMode::Normal)
+        m_modes.choose(int(ReadMode::Normal));
+    m_voice->forgetAppliedVoices();
+    applyReadingVoice();
+    // The keys show reading, so the stop key ends it like any reading.
+    if (!m_reading)
+        setReading(true);
+    m_panel.showSpeaking(true);
+    m_speaker.speak(text, SpeechPurpose::Unshown);
+}
+
+void ReadingController::speakAnnouncement(const QString &text)
+{
+    if (mode() != ReadMode::Normal)
+        m_modes.choose(int(ReadMode::Normal));
+    m_voice->forgetAppliedVoices();
+    applyReadingVoice();
+    m_speaker.speak(text, SpeechPurpose::Announcement);
 }
 
 bool ReadingController::turnBackToEarlierPage()

@@ -86,6 +86,14 @@ public:
     // page; any other run ends instead of hanging with nothing left to speak.
     void pageTurned();
     void speakNotice(const QString &text);
+    // Text spoken without showing it (the clipboard reader's hidden reading): normal
+    // reading in the first mode, the reading voice applied afresh, and the keys showing
+    // reading, so that the stop key ends it; unshownTextSpoken() follows its end unless
+    // reading was stopped first.
+    void speakUnshown(const QString &text);
+    // The spoken time: in the reading voice applied afresh, with nothing shown and
+    // nothing following its end. The caller makes sure no reading runs.
+    void speakAnnouncement(const QString &text);
     void unhighlightSentence() { m_position.unhighlight(); }
     // Replaces the document with a new empty one (the document part's, when there is
     // one) and resets reading for it.
@@ -186,6 +194,8 @@ signals:
     void progressSettled();
     // The page being read was replaced by the next one (pageTurned).
     void readingPageReplaced();
+    // Text given to speakUnshown() has been spoken to its end.
+    void unshownTextSpoken();
 
 private:
     // ReadingLoop, for the runs.

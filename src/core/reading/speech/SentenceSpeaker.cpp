@@ -17,7 +17,8 @@ QString withoutLineBreaks(QString text)
     return text;
 }
 
-constexpr SpeechPurpose AllPurposes[] = {SpeechPurpose::Sentence, SpeechPurpose::SingleSentence, SpeechPurpose::Notice};
+constexpr SpeechPurpose AllPurposes[] = {SpeechPurpose::Sentence, SpeechPurpose::SingleSentence, SpeechPurpose::Notice,
+                                         SpeechPurpose::Unshown, SpeechPurpose::Announcement};
 
 } // namespace
 

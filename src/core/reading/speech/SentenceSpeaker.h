@@ -16,6 +16,8 @@ enum class SpeechPurpose {
     Sentence,       // a sentence of continuous reading
     SingleSentence, // the sentence of single-sentence reading
     Notice,         // a spoken notice ("没有可朗读内容！", …)
+    Unshown,        // text read without showing it in the editor (the clipboard's)
+    Announcement,   // the spoken time; nothing follows its end
 };
 
 // The *speak* step of reading, and the engines' end events turned into one signal
