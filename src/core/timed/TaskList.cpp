@@ -201,9 +201,10 @@ TaskAddResult TaskList::tryAdd(const TaskFormValues &form)
         return {false, ClashHint, ClashStatus, clash};
     }
     m_rows.append(row);
-    save();
+    const bool saved = save();
     emit rowsChanged();
-    return {true, AddedMessage, AddedMessage, -1};
+    const QString told = saved ? AddedMessage : saveFailureMessage();
+    return {true, told, told, -1};
 }
 
 TaskFormValues TaskList::formValues(const TaskRow &row)
@@ -234,18 +235,22 @@ void TaskList::removeSelected()
     m_rows.removeAt(m_selected);
     // The index stays (another row is under it now) unless the last one went.
     m_selected = std::min(m_selected, size() - 1);
-    save();
+    const bool saved = save();
     emit rowsChanged();
     emit selectionChanged(m_selected);
+    if (!saved)
+        showMessage(saveFailureMessage(), saveFailureMessage());
 }
 
 void TaskList::clear()
 {
     m_rows.clear();
     m_selected = -1;
-    save();
+    const bool saved = save();
     emit rowsChanged();
     emit selectionChanged(m_selected);
+    if (!saved)
+        showMessage(saveFailureMessage(), saveFailureMessage());
 }
 
 void TaskList::move(int from, int to)
@@ -254,12 +259,19 @@ void TaskList::move(int from, int to)
         return;
     m_rows.move(from, to);
     m_selected = to;
-    save();
+    const bool saved = save();
     emit rowsChanged();
     emit selectionChanged(m_selected);
+    if (!saved)
+        showMessage(saveFailureMessage(), saveFailureMessage());
 }
 
-void TaskList::save()
+QString TaskList::saveFailureMessage() const
+{
+    return QStringLiteral("朗读任务列表没有保存好：") + m_saveError;
+}
+
+bool TaskList::save()
 {
     const QByteArray bytes = serialize(m_rows);
     const FileWriteResult written = m_disk ? AtomicFileWriter::writeFile(m_path, {bytes}, *m_disk)
@@ -267,6 +279,7 @@ void TaskList::save()
     m_saveError = written ? QString() : written.error;
     if (!written)
         emit saveFailed(m_saveError);
+    return bool(written);
 }
 
 } // namespace vellora

@@ -105,7 +105,8 @@ public:
     // Puts a message in the hint label and the status line.
     void showMessage(const QString &hint, const QString &status);
 
-    // Why the last save failed; empty when it worked.
+    // Why the last save failed; empty when it worked. A failed save is also told as a
+    // message, in place of the add's success.
     const QString &saveError() const { return m_saveError; }
 
 signals:
@@ -117,7 +118,8 @@ signals:
 
 private:
     TaskAddResult tryAdd(const TaskFormValues &form);
-    void save();
+    bool save();
+    QString saveFailureMessage() const;
     void setSelected(int index);
 
     QString m_path;

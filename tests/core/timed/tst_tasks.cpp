@@ -150,11 +150,21 @@ private slots:
         QStringList failures;
         connect(&list, &TaskList::saveFailed, &list, [&](const QString &error) { failures.append(error); });
         disk.setFailing(test::FailingDisk::Rename);
-        QVERIFY(list.add(everyDayForm("9", "0", "午安")).added);
+        const TaskAddResult result = list.add(everyDayForm("9", "0", "午安"));
+        QVERIFY(result.added);
+        QVERIFY(result.status.startsWith(QStringLiteral("朗读任务列表没有保存好：")));
         QCOMPARE(failures.size(), 1);
         QVERIFY(!list.saveError().isEmpty());
         QCOMPARE(fileBytes(list.filePath()), before);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"rw.ini"});
+        QStringList statuses;
+        connect(&list, &TaskList::message, &list,
+                [&](const QString &, const QString &status) { statuses.append(status); });
+        list.select(0);
+        list.removeSelected();
+        QCOMPARE(statuses.size(), 1);
+        QVERIFY(statuses.first().startsWith(QStringLiteral("朗读任务列表没有保存好：")));
+        QCOMPARE(fileBytes(list.filePath()), before);
     }
 
     void addChecks_data()
