@@ -56,13 +56,18 @@ qint64 TaskScheduler::minuteKey(const QDateTime &time)
     return time.date().toJulianDay() * MinutesPerDay + clock.hour() * 60 + clock.minute();
 }
 
+qint64 TaskScheduler::wallMs(const QDateTime &time)
+{
+    return time.date().toJulianDay() * MinutesPerDay * 60 * 1000 + time.time().msecsSinceStartOfDay();
+}
+
 void TaskScheduler::tick()
 {
     const QDateTime now = m_clock.now();
     const qint64 current = minuteKey(now);
     qint64 first = current;
     if (m_lastTick.isValid()) {
-        const qint64 gap = m_lastTick.msecsTo(now);
+        const qint64 gap = wallMs(now) - wallMs(m_lastTick);
         if (gap > 0 && gap < CatchUpLimitMs)
             first = std::min(current, minuteKey(m_lastTick) + 1);
     }

@@ -49,6 +49,9 @@ signals:
 private:
     // Minutes since an epoch, of the local wall-clock time.
     static qint64 minuteKey(const QDateTime &time);
+    // Milliseconds since an epoch, of the wall-clock time as the user reads it: a change
+    // of time zone or daylight saving time is a jump like any other.
+    static qint64 wallMs(const QDateTime &time);
     void lookAt(qint64 minute);
 
     TaskList &m_tasks;
