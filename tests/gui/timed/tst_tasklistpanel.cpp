@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -281,6 +282,27 @@ private slots:
         rig.menuItem(QStringLiteral("清空任务列表"))->trigger();
         QCOMPARE(rig.view->topLevelItemCount(), 0);
         QCOMPARE(rig.fileText(), QString());
+    }
+
+    void dragReorders()
+    {
+        PanelRig rig;
+        rig.addTask(1, 0, QStringLiteral("a"));
+        rig.addTask(2, 0, QStringLiteral("b"));
+        rig.addTask(3, 0, QStringLiteral("c"));
+        rig.panel.resize(700, 500);
+        rig.panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&rig.panel));
+        QWidget *viewport = rig.view->viewport();
+        const auto centreOf = [&](int row) { return rig.view->visualItemRect(rig.view->topLevelItem(row)).center(); };
+        QTest::mousePress(viewport, Qt::LeftButton, {}, centreOf(0));
+        QMouseEvent move(QEvent::MouseMove, centreOf(2), viewport->mapToGlobal(centreOf(2)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, centreOf(2));
+        QCOMPARE(rig.shownContents(), (QStringList{"b", "c", "a"}));
+        QCOMPARE(rig.list.selected(), 2);
+        QVERIFY(rig.fileText().endsWith(QStringLiteral("每天</+\\>1:0</+\\>a</+\\></(-_-)\\>")));
     }
 
     void contentColumnFollowsTheList()
