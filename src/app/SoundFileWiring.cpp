@@ -17,7 +17,7 @@
 #include "core/soundfile/GenerationChunks.h"
 #include "core/soundfile/Mp3Encoder.h"
 #include "core/soundfile/OutputRevealer.h"
-#include "core/soundfile/PowerService.h"
+#include "core/common/PowerService.h"
 #include "gui/shell/MainWindow.h"
 #include "gui/soundfile/BatchListPanel.h"
 #include "gui/soundfile/GenerationWindow.h"

@@ -4,7 +4,7 @@
 #include "core/soundfile/FinishChime.h"
 #include "core/soundfile/GenerationWindowModel.h"
 #include "core/soundfile/OutputRevealer.h"
-#include "core/soundfile/PowerService.h"
+#include "core/common/PowerService.h"
 #include "gui/soundfile/BatchListPanel.h"
 #include "gui/soundfile/SoundFileChooser.h"
 

@@ -91,14 +91,19 @@ void ReadingOrderController::endOfDocument()
 void ReadingOrderController::readListFromTop()
 {
     m_list.document().newDocument();
-    if (m_order != ReadOrder::Sequential) {
-        m_saved = m_order;
-        setOrder(ReadOrder::Sequential);
-    }
+    readInSequence();
     m_list.selectRow(-1);
     if (!m_reading->plainModeChosen())
         m_reading->choosePlainMode();
     nextArticle();
+}
+
+void ReadingOrderController::readInSequence()
+{
+    if (m_order == ReadOrder::Sequential)
+        return;
+    m_saved = m_order;
+    setOrder(ReadOrder::Sequential);
 }
 
 void ReadingOrderController::reopenLastDocument()

@@ -60,6 +60,9 @@ public:
     void endOfDocument();
     // A timed task reads the whole list: from the first entry on, in order.
     void readListFromTop();
+    // The order becomes "按顺序朗读"; another order is put aside (savedOrder) and comes
+    // back once the last document has been read in order.
+    void readInSequence();
 
     // Start-up: the document open at the last exit, at its stored page and position.
     void reopenLastDocument();

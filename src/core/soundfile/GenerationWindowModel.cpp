@@ -3,7 +3,7 @@
 #include "core/common/Timer.h"
 #include "core/shell/Settings.h"
 #include "core/soundfile/GenerationChunks.h"
-#include "core/soundfile/PowerService.h"
+#include "core/common/PowerService.h"
 
 #include <QFile>
 #include <QFileInfo>
