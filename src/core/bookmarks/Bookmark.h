@@ -8,23 +8,22 @@ namespace vellora {
 // when the document was not paged) and the editor's selection there, in
 // character positions of the shown page or text.
 struct Bookmark {
-  QString name;
-  int page = 0;
-  int start = 0;
-  int length = 0;
+    QString name;
+    int page = 0;
+    int start = 0;
+    int length = 0;
 
-  friend bool operator==(const Bookmark &, const Bookmark &) = default;
+    friend bool operator==(const Bookmark &, const Bookmark &) = default;
 };
 
 // Where "定位到" leads: the page to turn to (0: stay on the page shown) and the
 // text to select there and make the reading position.
 struct BookmarkTarget {
-  int page = 0;
-  int start = 0;
-  int length = 1;
+    int page = 0;
+    int start = 0;
+    int length = 1;
 
-  friend bool operator==(const BookmarkTarget &,
-                         const BookmarkTarget &) = default;
+    friend bool operator==(const BookmarkTarget &, const BookmarkTarget &) = default;
 };
 
 } // namespace vellora

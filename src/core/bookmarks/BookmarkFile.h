@@ -42,11 +42,11 @@ QList<Bookmark> parse(const QString &text);
 QString format(const QList<Bookmark> &rows);
 
 struct ReadResult {
-  QList<Bookmark> rows;
-  // The file is there but could not be read; it must not be overwritten
-  // blindly.
-  bool unreadable = false;
-  QString error;
+    QList<Bookmark> rows;
+    // The file is there but could not be read; it must not be overwritten
+    // blindly.
+    bool unreadable = false;
+    QString error;
 };
 // A missing file is an empty list.
 ReadResult read(const QString &path);
