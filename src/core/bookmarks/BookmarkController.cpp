@@ -2,8 +2,6 @@
 
 #include "core/bookmarks/BookmarkFile.h"
 
-#include <QFileInfo>
-
 #include <algorithm>
 
 namespace vellora {
@@ -67,8 +65,8 @@ void BookmarkController::load()
     m_selected = -1;
     m_loaded = true;
     setUnsaved(false);
-    if (!read.rows.isEmpty() || QFileInfo::exists(m_filePath))
-        setCaption(BookmarkFile::FilePrefix + fileName);
+    // A list refilled for another document names that one, file or not.
+    setCaption(BookmarkFile::FilePrefix + fileName);
     emit rowsChanged();
     emit selectionChanged(m_selected);
     if (read.unreadable)

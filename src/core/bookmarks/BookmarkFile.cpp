@@ -187,4 +187,22 @@ FileWriteResult remove(const QString &path)
     return {true, {}};
 }
 
+int removeStaleTemporaries(const QString &dataDir)
+{
+    const QDir folder(folderIn(dataDir));
+    if (!folder.exists())
+        return 0;
+    static const QString mark = QStringLiteral(".vellora-tmp-");
+    QStringList targets;
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const qsizetype at = name.lastIndexOf(mark);
+        if (!name.startsWith(QLatin1Char('.')) || at <= 1)
+            continue;
+        const QString target = name.mid(1, at - 1);
+        if (target.startsWith(FilePrefix) && !targets.contains(target))
+            targets << target;
+    }
+    return targets.isEmpty() ? 0 : AtomicFileWriter::removeStaleTemporaries(folder.path(), targets);
+}
+
 } // namespace vellora::BookmarkFile

@@ -55,6 +55,9 @@ ReadResult read(const QString &path);
 FileWriteResult write(const QString &path, const QList<Bookmark> &rows);
 // Removes the file; a file that is not there is no failure.
 FileWriteResult remove(const QString &path);
+// Removes the temporaries of bookmark files that a program killed while saving left in
+// the folder (none that a write is filling now). Returns how many went.
+int removeStaleTemporaries(const QString &dataDir);
 
 } // namespace BookmarkFile
 

@@ -118,6 +118,7 @@ private slots:
     void separatorsInNamesCannotShiftFields_data();
     void separatorsInNamesCannotShiftFields();
     void writeRemovesTheFileWhenNothingIsLeft();
+    void staleTemporariesOfBookmarkFilesGo();
 
     void addTakesSelectionPageAndProposedName();
     void emptyNameAddsNothing();
@@ -284,6 +285,25 @@ void BookmarksTest::writeRemovesTheFileWhenNothingIsLeft()
     QVERIFY(BookmarkFile::write(path, {{QString(), 0, 0, 1}}));
     QVERIFY(!QFile::exists(path));
     QVERIFY(BookmarkFile::write(path, {}));
+}
+
+void BookmarksTest::staleTemporariesOfBookmarkFilesGo()
+{
+    QTemporaryDir dir;
+    QCOMPARE(BookmarkFile::removeStaleTemporaries(dir.path()), 0); // no folder yet
+    const QString folder = BookmarkFile::folderIn(dir.path());
+    const QStringList left = {QStringLiteral(".书签-a.txt.vellora-tmp-Ab12Cd"),
+                              QStringLiteral(".书签-.vellora-tmp-Ab12Cd")};
+    const QStringList kept = {QStringLiteral("书签-a.txt"), QStringLiteral(".other.vellora-tmp-Ab12Cd"),
+                              QStringLiteral(".书签-a.txt.vellora-tmp-short")};
+    for (const QString &name : left + kept)
+        writeBytes(QDir(folder).filePath(name), "x");
+    QCOMPARE(BookmarkFile::removeStaleTemporaries(dir.path()), 2);
+    QStringList remaining = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    remaining.sort();
+    QStringList expected = kept;
+    expected.sort();
+    QCOMPARE(remaining, expected);
 }
 
 void BookmarksTest::addTakesSelectionPageAndProposedName()
