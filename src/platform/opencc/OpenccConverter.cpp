@@ -1,6 +1,13 @@
 #include "platform/opencc/OpenccConverter.h"
 
+#include <QList>
+#include <QThread>
+
 #include <opencc.h>
+
+#include <algorithm>
+#include <thread>
+#include <vector>
 
 namespace vellora {
 
@@ -28,25 +35,59 @@ QString convertPiece(opencc_t converter, QStringView piece)
     return result;
 }
 
-QString convert(void *converter, const QString &text)
+// OpenCC hands back a NUL-terminated string: the text is converted between its NUL
+// characters, which a document may hold, so that nothing after one is lost.
+QString convertBetweenNuls(opencc_t converter, QStringView text)
 {
-    if (!converter || text.isEmpty())
-        return text;
-    // OpenCC hands back a NUL-terminated string: the text is converted between its NUL
-    // characters, which a document may hold, so that nothing after one is lost.
     QString result;
     result.reserve(text.size());
     qsizetype from = 0;
     for (;;) {
         const qsizetype nul = text.indexOf(QChar(u'\0'), from);
         const qsizetype end = nul < 0 ? text.size() : nul;
-        result.append(convertPiece(static_cast<opencc_t>(converter), QStringView(text).sliced(from, end - from)));
+        result.append(convertPiece(converter, text.sliced(from, end - from)));
         if (nul < 0)
             break;
         result.append(QChar(u'\0'));
         from = nul + 1;
     }
     return result;
+}
+
+// Texts longer than this are cut into one piece per processor, each converted on a
+// thread of its own (an OpenCC converter may be shared between threads).
+constexpr qsizetype ParallelFrom = 256 * 1024;
+
+QString convert(void *converter, const QString &text)
+{
+    if (!converter || text.isEmpty())
+        return text;
+    const auto opencc = static_cast<opencc_t>(converter);
+    const qsizetype threads = std::max(1, QThread::idealThreadCount());
+    if (text.size() < ParallelFrom || threads == 1)
+        return convertBetweenNuls(opencc, text);
+    // Cut after line breaks: no phrase of the dictionaries spans one, so the pieces
+    // convert as the whole text would.
+    QList<QStringView> pieces;
+    const QStringView whole(text);
+    qsizetype from = 0;
+    for (qsizetype i = 1; i < threads && from < whole.size(); ++i) {
+        const qsizetype target = std::max(from, whole.size() * i / threads);
+        const qsizetype lineBreak = whole.indexOf(u'\n', target);
+        if (lineBreak < 0)
+            break;
+        pieces << whole.sliced(from, lineBreak + 1 - from);
+        from = lineBreak + 1;
+    }
+    pieces << whole.sliced(from);
+    QList<QString> converted(pieces.size());
+    std::vector<std::thread> workers;
+    for (qsizetype i = 1; i < pieces.size(); ++i)
+        workers.emplace_back([&, i] { converted[i] = convertBetweenNuls(opencc, pieces.at(i)); });
+    converted[0] = convertBetweenNuls(opencc, pieces.at(0));
+    for (std::thread &worker : workers)
+        worker.join();
+    return converted.join(QString());
 }
 
 } // namespace

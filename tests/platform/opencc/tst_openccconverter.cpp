@@ -14,6 +14,7 @@ private slots:
     void mixedSentenceRoundTrips_data();
     void mixedSentenceRoundTrips();
     void keepsTextAfterNulCharacters();
+    void longTextConvertsAsItsLines();
 };
 
 void TestOpenccConverter::convertsSimplifiedToTraditional_data()
@@ -85,6 +86,18 @@ void TestOpenccConverter::keepsTextAfterNulCharacters()
     const QString text = QStringLiteral("头发") + QChar(u'\0') + QStringLiteral("干部") + QChar(u'\0');
     const QString expected = QStringLiteral("頭髮") + QChar(u'\0') + QStringLiteral("幹部") + QChar(u'\0');
     QCOMPARE(converter.toTraditional(text), expected);
+}
+
+void TestOpenccConverter::longTextConvertsAsItsLines()
+{
+    // Long enough to be converted in pieces: the pieces join to the text line by line.
+    const OpenccConverter converter;
+    const QString line = QStringLiteral("他的头发很干净，干部们在开会。\n");
+    const QString traditional = converter.toTraditional(line);
+    QCOMPARE(traditional, QStringLiteral("他的頭髮很乾淨，幹部們在開會。\n"));
+    const QString text = line.repeated(40000) + QStringLiteral("头发");
+    QCOMPARE(converter.toTraditional(text), traditional.repeated(40000) + QStringLiteral("頭髮"));
+    QCOMPARE(converter.toSimplified(traditional.repeated(40000)), text.chopped(2));
 }
 
 QTEST_GUILESS_MAIN(TestOpenccConverter)
