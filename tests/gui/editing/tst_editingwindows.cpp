@@ -3,11 +3,13 @@
 #include "core/editing/TextToolCommands.h"
 #include "gui/editing/EditingMenu.h"
 #include "gui/editing/EditorColourWindow.h"
+#include "gui/editing/EditorFontDialog.h"
 #include "gui/editing/EditorFormatView.h"
 #include "gui/editing/FindReplaceWindow.h"
 #include "gui/editing/PlainTextEditorPort.h"
 
 #include <QAction>
+#include <QFontDialog>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -68,6 +70,7 @@ private slots:
     void menuItemsForwardTheirCommands();
     void editCommandsSelectAroundTheCaret();
     void appliedFormatReachesTheEditorWithoutAnEdit();
+    void fontDialogStartsFromTheStoredFormat();
 };
 
 void EditingWindowsTest::findWindowHasItsControls()
@@ -315,6 +318,28 @@ void EditingWindowsTest::appliedFormatReachesTheEditorWithoutAnEdit()
 
     const int h = QFontMetrics(editor.font()).height();
     QCOMPARE(EditorFormatView::lineHeight(editor.font()), h + h / 4);
+}
+
+void EditingWindowsTest::fontDialogStartsFromTheStoredFormat()
+{
+    EditorFormatSettings format;
+    format.fontSize = 14;
+    format.text = RgbColour::fromWindowsValue(255);
+    EditorFontDialog dialog(format);
+    // Kept as it was: the stored Windows name stays, whatever family draws it.
+    EditorFontDialog::Choice kept = dialog.chosen();
+    QCOMPARE(kept.fontName, QStringLiteral("宋体"));
+    QCOMPARE(kept.fontSize, 14);
+    QVERIFY(!kept.bold);
+    QCOMPARE(kept.text.toWindowsValue(), 255);
+
+    QFont bigger = dialog.fontChooser()->currentFont();
+    bigger.setPointSize(18);
+    dialog.fontChooser()->setCurrentFont(bigger);
+    dialog.colourPicker()->pick(QColor(0, 0, 255));
+    const EditorFontDialog::Choice changed = dialog.chosen();
+    QCOMPARE(changed.fontSize, 18);
+    QCOMPARE(changed.text.toWindowsValue(), 16711680);
 }
 
 QTEST_MAIN(EditingWindowsTest)
