@@ -361,6 +361,29 @@ bool DocumentController::saveRoleHeaderOnStop()
                                    m_document.encoding) == RoleHeader::Rewrite::Written;
 }
 
+QByteArray DocumentController::wholeTextForEdit()
+{
+    mergeEditedPage();
+    return m_document.wholeText;
+}
+
+bool DocumentController::replaceWholeText(const QByteArray &before, const QByteArray &after)
+{
+    // The same shared bytes: nothing replaced or edited the whole text since it was taken.
+    if (!m_document.isPaged() || m_document.wholeText.constData() != before.constData() ||
+        m_document.wholeText.size() != before.size())
+        return false;
+    mergeEditedPage();
+    if (m_document.wholeText.constData() != before.constData())
+        return false; // the shown page was edited meanwhile; its edits stay
+    m_document.wholeText = after;
+    m_document.pageEditsKept = true;
+    m_document.storedPosition = QString::number(m_reading->progressValue());
+    m_pageView.splitAndShowAfterWholeTextChange();
+    m_reading->checkTextLength();
+    return true;
+}
+
 void DocumentController::editorTextChanged()
 {
     m_document.textEdited = true;

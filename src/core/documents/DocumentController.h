@@ -64,6 +64,14 @@ public:
     // saving it there, and true is returned; otherwise nothing changes.
     bool adoptWrittenFile(const QString &path, const QByteArray &fileBytes);
 
+    // A change of the whole paged document ("替换全部"). wholeTextForEdit gives the whole
+    // text with the shown page's edits in it; replaceWholeText puts the changed text in
+    // its place (the "文件*" mark shows) and shows the current page again as one undo
+    // step. It refuses (false) when the whole text is no longer `before`, e.g. another
+    // document was opened meanwhile.
+    QByteArray wholeTextForEdit();
+    bool replaceWholeText(const QByteArray &before, const QByteArray &after);
+
     // The editor's text changed: the document has edits that are not on disk.
     void editorTextChanged();
     // SaveRoleHeaderOnStop: while role reading saves its roles into documents, the role

@@ -18,6 +18,9 @@ public:
     // Editor text, one "\n" per line break.
     virtual void setEditorText(const QString &text) = 0;
     virtual QString editorText() const = 0;
+    // The editor text replaced by a change of the whole document ("替换全部"), as one
+    // step the user can undo.
+    virtual void replaceEditorText(const QString &text) { setEditorText(text); }
     virtual void moveCaretToStart() = 0;
 
     virtual void showStatus(const QString &text) = 0;

@@ -63,6 +63,16 @@ void PageView::splitAndShowAfterSave()
     showCurrentPage();
 }
 
+void PageView::splitAndShowAfterWholeTextChange()
+{
+    split();
+    m_document.currentPage = std::clamp(m_document.currentPage, 1, m_document.pageCount());
+    refreshButtons();
+    showPage(Showing::ByHandAsEdit);
+    showLabel();
+    showPageBox();
+}
+
 // Edits typed into the shown page go into wholeText before another page replaces the
 // editor text, so turning the page never throws away what was typed; the "文件*" mark
 // stays until a save writes them.
@@ -195,18 +205,23 @@ void PageView::showPage(Showing showing)
     CurrentDocument &doc = m_document;
     if (!doc.isPaged() || doc.currentPage < 1)
         return;
-    if (showing == Showing::ByHand && m_reading->runInProgress())
+    const bool byHand = showing != Showing::WhileReading;
+    if (byHand && m_reading->runInProgress())
         m_reading->stopReading();
     const qsizetype start = doc.pageBounds[doc.currentPage - 1];
     const qsizetype end = doc.pageBounds[doc.currentPage];
-    m_view.setEditorText(EditorText::fromDocumentBytes(QByteArrayView(doc.wholeText).sliced(start, end - start)));
+    const QString page = EditorText::fromDocumentBytes(QByteArrayView(doc.wholeText).sliced(start, end - start));
+    if (showing == Showing::ByHandAsEdit)
+        m_view.replaceEditorText(page);
+    else
+        m_view.setEditorText(page);
     doc.pageDigest = digestOf(m_view.editorText());
     doc.pageStart = start;
     doc.pageLength = end - start;
     doc.storedPage = QString::number(doc.currentPage);
     m_reading->resetProgress();
     m_view.moveCaretToStart();
-    if (showing == Showing::ByHand)
+    if (byHand)
         m_reading->setProgressValue(doc.storedPosition.toInt());
     // The editor shows the page as wholeText holds it; only edits kept from before keep the mark.
     doc.textEdited = false;

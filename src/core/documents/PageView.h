@@ -25,6 +25,9 @@ public:
     void splitAndShowFresh();
     // After an edited page was spliced back: stays on the current page.
     void splitAndShowAfterSave();
+    // After the whole text changed ("替换全部"): stays on the current page, which the
+    // editor takes as one undo step.
+    void splitAndShowAfterWholeTextChange();
 
     // The page bar.
     void nextPage();
@@ -53,7 +56,7 @@ private:
     // How a page comes to be shown. A page shown by hand (page bar, load, save) ends a
     // run and puts the stored position back; the automatic turn while reading leaves
     // both to reading.
-    enum class Showing { ByHand, WhileReading };
+    enum class Showing { ByHand, ByHandAsEdit, WhileReading };
 
     bool keepEditsOfShownPage(); // whether the shown page was edited and spliced back
     void split();

@@ -16,6 +16,14 @@ void WindowDocumentView::setEditorText(const QString &text)
     m_window.editor()->setPlainText(text);
 }
 
+void WindowDocumentView::replaceEditorText(const QString &text)
+{
+    // One edit over the whole text, which the editor's undo takes back in one step.
+    QTextCursor cursor(m_window.editor()->document());
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(text);
+}
+
 QString WindowDocumentView::editorText() const
 {
     // The raw text keeps no-break spaces, which the plain-text form would turn into

@@ -15,6 +15,7 @@ public:
 
     void setEditorText(const QString &text) override;
     QString editorText() const override;
+    void replaceEditorText(const QString &text) override;
     void moveCaretToStart() override;
     void showStatus(const QString &text) override;
     void setPageBarVisible(bool visible) override;

@@ -4,8 +4,9 @@
 
 namespace vellora {
 
-// ToTraditional over OpenCC's "s2t" configuration (phrases first, then characters).
-// When the configuration cannot be opened the text is returned unchanged.
+// ToTraditional over OpenCC's "s2t" configuration and toSimplified over "t2s" (phrases
+// first, then characters). A direction whose configuration cannot be opened returns the
+// text unchanged.
 class OpenccConverter final : public ChineseConverter {
 public:
     OpenccConverter();
@@ -13,11 +14,13 @@ public:
     OpenccConverter(const OpenccConverter &) = delete;
     OpenccConverter &operator=(const OpenccConverter &) = delete;
 
-    bool isReady() const { return m_converter != nullptr; }
+    bool isReady() const { return m_toTraditional != nullptr && m_toSimplified != nullptr; }
     QString toTraditional(const QString &text) const override;
+    QString toSimplified(const QString &text) const override;
 
 private:
-    void *m_converter = nullptr; // opencc_t
+    void *m_toTraditional = nullptr; // opencc_t
+    void *m_toSimplified = nullptr;  // opencc_t
 };
 
 } // namespace vellora
