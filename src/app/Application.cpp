@@ -2,6 +2,7 @@
 #include "core/common/ProgramVersion.h"
 
 #include "app/CaptureWiring.h"
+#include "app/TimedWiring.h"
 #include "core/capture/SelectionCapture.h"
 #include "gui/capture/CaptureIcons.h"
 #include "gui/reading/ReadingMenus.h"
@@ -27,6 +28,7 @@
 #include "core/shell/FirstRunNotice.h"
 #include "core/shell/LoadSettings.h"
 #include "platform/audio/ChimeSource.h"
+#include "platform/audio/CueSource.h"
 #include "platform/desktop/FileManagerRevealer.h"
 #include "platform/logind/LogindPowerService.h"
 #include "core/shell/SettingsTable.h"
@@ -90,6 +92,7 @@ ShellEnvironment ShellEnvironment::forRunningProgram(const DataPaths &paths)
                               backends.unavailableMessage};
     };
     env.soundFiles.power = std::make_unique<LogindPowerService>();
+    env.timed.power = std::make_unique<LogindPowerService>();
     env.soundFiles.revealer = std::make_unique<FileManagerRevealer>();
     return env;
 }
@@ -207,6 +210,13 @@ void Application::startUp()
         // The tray shows the collect icon while collected text waits to be read.
         connect(&m_capture->capture(), &SelectionCapture::collectedMarkChanged, m_tray.get(),
                 [this](bool set) { m_tray->setStateIcon(set ? collectIcon() : QIcon()); });
+        // The "定时" tab: reading tasks, the spoken time and the timed plan.
+        if (!m_env.timed.sounds)
+            m_env.timed.sounds = std::make_unique<MixerCueSounds>(m_speech->mixer());
+        m_timed = std::make_unique<TimedWiring>(
+            TimedWiring::Parts{*m_window, m_settings, m_commands, m_reading->controller(), m_reading->ui().commands(),
+                               m_library->list(), m_library->order(), m_env.paths.dataDir},
+            std::move(m_env.timed));
     }
 
     connect(m_window->tabs(), &QTabWidget::currentChanged, this, &Application::onPageSelected);
@@ -261,6 +271,8 @@ void Application::startUp()
         m_hotkeys->startUp();
     if (m_capture)
         m_capture->startUp();
+    if (m_timed)
+        m_timed->startUp();
 
     // Reopening the last document.
     m_library->reopenLastDocument();

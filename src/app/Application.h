@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/SoundFileWiring.h"
+#include "app/TimedWiring.h"
 
 #include "core/commands/CommandRegistry.h"
 #include "core/shell/Autostart.h"
@@ -20,6 +21,7 @@ namespace vellora {
 
 struct CaptureDevices;
 class CaptureWiring;
+class TimedWiring;
 class DocumentsWiring;
 class LibraryWiring;
 class HotkeyBackend;
@@ -58,6 +60,9 @@ struct ShellEnvironment {
     // left empty gets its default (the dialog, no power-off, nothing shown, the chime on
     // the speech's mixer).
     SoundFileServices soundFiles;
+    // Sounds, power actions and dialogs of the "定时" tab; empty parts get their defaults
+    // (the cues on the speech's mixer, no power actions, the file dialogs).
+    TimedServices timed;
     // Where hotkeys are registered; empty: nowhere (tests).
     std::function<std::unique_ptr<HotkeyBackend>()> makeHotkeys;
     // Where other programs' selection and the mouse are watched; empty: nowhere (tests).
@@ -92,6 +97,7 @@ public:
     HotkeyWiring *hotkeys() const { return m_hotkeys.get(); }
     // Null without speech.
     CaptureWiring *capture() const { return m_capture.get(); }
+    TimedWiring *timed() const { return m_timed.get(); }
     Settings &settings() { return m_settings; }
     WindowState &windowState() { return m_windowState; }
     SettingsStore &store() { return m_store; }
@@ -141,6 +147,7 @@ private:
     std::unique_ptr<RecordingWiring> m_recording;
     std::unique_ptr<HotkeyWiring> m_hotkeys;
     std::unique_ptr<CaptureWiring> m_capture;
+    std::unique_ptr<TimedWiring> m_timed;
     std::unique_ptr<AutostartMenuAction> m_autostartMenu;
     FailureNotifier m_noFailures;
     FailureNotifier *m_failures = &m_noFailures;

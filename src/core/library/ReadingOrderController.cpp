@@ -64,7 +64,11 @@ void ReadingOrderController::previousArticle()
 
 void ReadingOrderController::endOfDocument()
 {
-    if (m_reading->taskDecidesEnd() || !m_reading->plainModeChosen())
+    if (m_endTask->decidesEnd()) {
+        m_endTask->readingEnded();
+        return;
+    }
+    if (!m_reading->plainModeChosen())
         return;
     switch (m_order) {
     case ReadOrder::Manual:

@@ -26,8 +26,16 @@ public:
     virtual bool roleReading() const { return false; }
     virtual void startReading() {}
     virtual void setProgressValue(int) {}
-    // A timed task waits for the end of reading and decides what follows instead.
-    virtual bool taskDecidesEnd() const { return false; }
+};
+
+// A timed plan that waits for the end of reading and decides what follows instead of the
+// reading order. The default waits for nothing.
+class ReadingEndTask {
+public:
+    virtual ~ReadingEndTask() = default;
+    virtual bool decidesEnd() const { return false; }
+    // The document was read to its end while decidesEnd().
+    virtual void readingEnded() {}
 };
 
 // The reading order: what follows a finished document, the next and previous article
@@ -42,6 +50,7 @@ public:
     ~ReadingOrderController() override;
 
     void setReading(OrderReading &reading) { m_reading = &reading; }
+    void setEndTask(ReadingEndTask *task) { m_endTask = task ? task : &m_noEndTask; }
 
     // The stored order, at start-up.
     void applySettings();
@@ -84,6 +93,8 @@ private:
     Settings &m_settings;
     OrderReading m_noReading;
     OrderReading *m_reading = &m_noReading;
+    ReadingEndTask m_noEndTask;
+    ReadingEndTask *m_endTask = &m_noEndTask;
     std::unique_ptr<Timer> m_startTimer; // 时钟1
     ReadOrder m_order = ReadOrder::Manual;
     std::optional<ReadOrder> m_saved;

@@ -20,7 +20,6 @@ struct FakeOrderReading final : OrderReading {
     FakeListDocument *document = nullptr;
     bool plain = true;
     bool role = false;
-    bool task = false;
     int plainChoices = 0;
     int progress = -1;
     QStringList started; // the document's file name at each start
@@ -34,7 +33,13 @@ struct FakeOrderReading final : OrderReading {
     bool roleReading() const override { return role; }
     void startReading() override { started << document->now.fileName; }
     void setProgressValue(int value) override { progress = value; }
-    bool taskDecidesEnd() const override { return task; }
+};
+
+struct FakeEndTask final : ReadingEndTask {
+    bool waiting = false;
+    int ends = 0;
+    bool decidesEnd() const override { return waiting; }
+    void readingEnded() override { ++ends; }
 };
 
 struct Rig {
@@ -178,9 +183,18 @@ void ReadingOrderTest::aWaitingTaskDecidesInstead()
 {
     Rig rig;
     rig.order->setOrder(ReadOrder::RepeatList);
-    rig.reading.task = true;
+    FakeEndTask task;
+    task.waiting = true;
+    rig.order->setEndTask(&task);
     rig.readToEnd(0);
     QVERIFY(rig.reading.started.isEmpty());
+    QCOMPARE(task.ends, 1);
+
+    // Once the task no longer waits, the order leads on again.
+    task.waiting = false;
+    rig.readToEnd(0);
+    QCOMPARE(rig.reading.started, QStringList{QStringLiteral("2.txt")});
+    QCOMPARE(task.ends, 1);
 }
 
 void ReadingOrderTest::loadAndReadStartsAfterTheDelayInThePlainMode()
