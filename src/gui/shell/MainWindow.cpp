@@ -103,6 +103,8 @@ void MainWindow::fitToCurrentPage()
     m_editorPanel->setVisible(readsEditor);
     if (m_sidePanel)
         m_sidePanel->setVisible(readsEditor);
+    // The other pages take the editor's room instead of leaving it empty.
+    m_editorRow->setVisible(readsEditor);
     if (!readsEditor) {
         m_tabs->setMaximumHeight(QWIDGETSIZE_MAX);
         return;

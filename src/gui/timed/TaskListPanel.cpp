@@ -67,6 +67,8 @@ TaskListPanel::TaskListPanel(TaskList &tasks, Settings &settings, const Clock &c
     m_list->setColumnCount(3);
     m_list->setHeaderLabels({QStringLiteral("日期"), QStringLiteral("时间"), QStringLiteral("朗读内容")});
     m_list->setRootIsDecorated(false);
+    // A few rows at least, whatever room the page leaves.
+    m_list->setMinimumHeight(6 * m_list->fontMetrics().height());
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->header()->setStretchLastSection(false);
