@@ -37,7 +37,7 @@ constexpr int Rate = 44100;
 
 struct Word {
     QString text;
-    double eventMs;  // when it was delivered, in the utterance's time
+    double eventMs; // when it was delivered, in the utterance's time
     double sampleMs; // the engine's own offset
 };
 
@@ -46,7 +46,8 @@ struct Take {
     std::vector<Word> words;
 };
 
-Take speak(EspeakSpeech &speech, AudioMixer &mixer, const QString &voice, const QString &text, int block, QTemporaryDir &dir)
+Take speak(EspeakSpeech &speech, AudioMixer &mixer, const QString &voice, const QString &text, int block,
+           QTemporaryDir &dir)
 {
     EspeakSpeechEngine &engine = speech.mainEngine();
     engine.selectVoice(voice);
@@ -54,10 +55,12 @@ Take speak(EspeakSpeech &speech, AudioMixer &mixer, const QString &voice, const 
     bool finished = false;
     qint64 blockStart = 0;
     std::vector<std::pair<Word, qint64>> raw;
-    const auto ended = QObject::connect(&engine, &SpeechEngine::utteranceFinished, [&](UtteranceId) { finished = true; });
-    const auto reached = QObject::connect(&engine, &SpeechEngine::wordReached, [&](UtteranceId, int position, int length, qint64 sample) {
-        raw.push_back({{text.mid(position, length), 0, sample * 1000.0 / 22050}, blockStart});
-    });
+    const auto ended =
+        QObject::connect(&engine, &SpeechEngine::utteranceFinished, [&](UtteranceId) { finished = true; });
+    const auto reached = QObject::connect(
+        &engine, &SpeechEngine::wordReached, [&](UtteranceId, int position, int length, qint64 sample) {
+            raw.push_back({{text.mid(position, length), 0, sample * 1000.0 / 22050}, blockStart});
+        });
     engine.speak(text);
     engine.startFileJob({}, dir.filePath(QStringLiteral("barrier.wav")))->waitForFinished();
     std::vector<float> buffer(size_t(block) * 2);
@@ -112,8 +115,8 @@ double onsetMs(const std::vector<double> &env, double eventMs, double nextMs)
     const double level = peak / 10;
     std::optional<int> crossing;
     for (int i = from; i <= to; ++i)
-        if (env[size_t(i - 1)] < level && env[size_t(i)] >= level
-            && (!crossing || std::abs(i - eventMs) < std::abs(*crossing - eventMs)))
+        if (env[size_t(i - 1)] < level && env[size_t(i)] >= level &&
+            (!crossing || std::abs(i - eventMs) < std::abs(*crossing - eventMs)))
             crossing = i;
     if (crossing)
         return *crossing;
@@ -170,10 +173,10 @@ int main(int argc, char **argv)
         for (double lag : all)
             mean += lag;
         mean /= double(std::max<size_t>(1, all.size()));
-        std::printf("words %zu: mean lag %+.1f ms, median %+.1f, min %+.1f, max %+.1f, |lag| 90th %.1f, within 50 ms: %zu\n\n",
-                    all.size(), mean, all[all.size() / 2], all.front(), all.back(),
-                    magnitudes[magnitudes.size() * 9 / 10],
-                    size_t(std::count_if(magnitudes.begin(), magnitudes.end(), [](double m) { return m <= 50; })));
+        std::printf(
+            "words %zu: mean lag %+.1f ms, median %+.1f, min %+.1f, max %+.1f, |lag| 90th %.1f, within 50 ms: %zu\n\n",
+            all.size(), mean, all[all.size() / 2], all.front(), all.back(), magnitudes[magnitudes.size() * 9 / 10],
+            size_t(std::count_if(magnitudes.begin(), magnitudes.end(), [](double m) { return m <= 50; })));
     }
     return 0;
 }

@@ -7,7 +7,7 @@ constexpr int NormalReadingPage = 0;
 constexpr int RoleReadingPage = 1;
 } // namespace
 
-FullScreen::FullScreen(FullScreenWindow &window, QObject *parent) : QObject(parent), m_window(window) {}
+FullScreen::FullScreen(FullScreenWindow &window, QObject *parent) : QObject(parent), m_window(window) { }
 
 void FullScreen::toggle()
 {

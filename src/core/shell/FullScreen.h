@@ -33,13 +33,13 @@ class NullFullScreenWindow final : public FullScreenWindow {
 public:
     int currentPage() const override { return 0; }
     bool isMaximised() const override { return false; }
-    void maximise() override {}
-    void restore() override {}
+    void maximise() override { }
+    void restore() override { }
     bool isAlwaysOnTop() const override { return false; }
-    void setAlwaysOnTop(bool) override {}
+    void setAlwaysOnTop(bool) override { }
     bool usesPlainStyle() const override { return true; }
-    void setPlainFrameShown(bool) override {}
-    void layOut(bool) override {}
+    void setPlainFrameShown(bool) override { }
+    void layOut(bool) override { }
 };
 
 // Full-screen reading display: the main window becomes a screen-filling surface for the

@@ -37,43 +37,47 @@ private slots:
 
         const QString hello = QStringLiteral("你好，今天天气很好。");
         QTest::newRow("as given") << 10 << hello << QStringList{hello} << Word{0, 4, 1} << 14 << 1;
-        QTest::newRow("english word") << 3 << QStringLiteral("Hello, big world.") << QStringList{QStringLiteral("Hello, big world.")}
-                                      << Word{0, 7, 3} << 10 << 3;
+        QTest::newRow("english word") << 3 << QStringLiteral("Hello, big world.")
+                                      << QStringList{QStringLiteral("Hello, big world.")} << Word{0, 7, 3} << 10 << 3;
         // The speaker removes line breaks: the words after one sit one place further on.
-        QTest::newRow("after a line break") << 0 << QStringLiteral("你好\n今天") << QStringList{QStringLiteral("你好今天")}
-                                            << Word{0, 3, 1} << 4 << 1;
-        QTest::newRow("word over a line break") << 0 << QStringLiteral("big wo\nrld") << QStringList{QStringLiteral("big world")}
-                                                << Word{0, 4, 5} << 4 << 6;
-        QTest::newRow("windows line break") << 5 << QStringLiteral("ab\r\ncd") << QStringList{QStringLiteral("abcd")}
-                                            << Word{0, 2, 2} << 9 << 2;
+        QTest::newRow("after a line break")
+            << 0 << QStringLiteral("你好\n今天") << QStringList{QStringLiteral("你好今天")} << Word{0, 3, 1} << 4 << 1;
+        QTest::newRow("word over a line break") << 0 << QStringLiteral("big wo\nrld")
+                                                << QStringList{QStringLiteral("big world")} << Word{0, 4, 5} << 4 << 6;
+        QTest::newRow("windows line break")
+            << 5 << QStringLiteral("ab\r\ncd") << QStringList{QStringLiteral("abcd")} << Word{0, 2, 2} << 9 << 2;
         // Traditional characters keep the places of the simplified ones.
-        QTest::newRow("traditional") << 0 << QStringLiteral("这个国家很大。") << QStringList{QStringLiteral("這個國家很大。")}
-                                     << Word{0, 2, 2} << 2 << 2;
+        QTest::newRow("traditional") << 0 << QStringLiteral("这个国家很大。")
+                                     << QStringList{QStringLiteral("這個國家很大。")} << Word{0, 2, 2} << 2 << 2;
         // The second engine's voice gets a blank after the text.
         QTest::newRow("trailing blank") << 0 << QStringLiteral("你好。") << QStringList{QStringLiteral("你好。 ")}
                                         << Word{0, 1, 1} << 1 << 1;
-        QTest::newRow("word in the blank") << 0 << QStringLiteral("你好。") << QStringList{QStringLiteral("你好。 ")}
-                                           << Word{0, 3, 1} << -1 << 0;
+        QTest::newRow("word in the blank")
+            << 0 << QStringLiteral("你好。") << QStringList{QStringLiteral("你好。 ")} << Word{0, 3, 1} << -1 << 0;
         // Mixed reading gives the sentence in runs, one after another.
         const QString mixed = QStringLiteral("我爱big dog和cat。");
-        const QStringList runs{QStringLiteral("我爱"), QStringLiteral("big dog"), QStringLiteral("和"), QStringLiteral("cat。")};
+        const QStringList runs{QStringLiteral("我爱"), QStringLiteral("big dog"), QStringLiteral("和"),
+                               QStringLiteral("cat。")};
         QTest::newRow("second run") << 20 << mixed << runs << Word{1, 4, 3} << 26 << 3;
         QTest::newRow("last run") << 20 << mixed << runs << Word{3, 0, 3} << 30 << 3;
         // A run found again further on: the first place after the run before is the one.
-        QTest::newRow("repeated run") << 0 << QStringLiteral("好的好的") << QStringList{QStringLiteral("好的"), QStringLiteral("好的")}
-                                      << Word{1, 0, 1} << 2 << 1;
+        QTest::newRow("repeated run") << 0 << QStringLiteral("好的好的")
+                                      << QStringList{QStringLiteral("好的"), QStringLiteral("好的")} << Word{1, 0, 1}
+                                      << 2 << 1;
         // A piece that is not the sentence's text (numbers read out) is not guessed at.
         QTest::newRow("changed text") << 0 << QStringLiteral("取50元。") << QStringList{QStringLiteral("取五十元。")}
                                       << Word{0, 1, 2} << -1 << 0;
         // After a piece that could not be placed, a later one found twice is not guessed at.
         QTest::newRow("ambiguous after a gap")
-            << 0 << QStringLiteral("a 50 dogs 7 dogs") << QStringList{QStringLiteral("a"), QStringLiteral("fifty"), QStringLiteral("dogs")}
-            << Word{2, 0, 4} << -1 << 0;
+            << 0 << QStringLiteral("a 50 dogs 7 dogs")
+            << QStringList{QStringLiteral("a"), QStringLiteral("fifty"), QStringLiteral("dogs")} << Word{2, 0, 4} << -1
+            << 0;
         QTest::newRow("unique after a gap")
-            << 0 << QStringLiteral("a 50 dogs") << QStringList{QStringLiteral("a"), QStringLiteral("fifty"), QStringLiteral("dogs")}
-            << Word{2, 0, 4} << 5 << 4;
-        QTest::newRow("word past the text") << 0 << QStringLiteral("你好。") << QStringList{QStringLiteral("你好。")} << Word{0, 2, 4}
-                                            << -1 << 0;
+            << 0 << QStringLiteral("a 50 dogs")
+            << QStringList{QStringLiteral("a"), QStringLiteral("fifty"), QStringLiteral("dogs")} << Word{2, 0, 4} << 5
+            << 4;
+        QTest::newRow("word past the text")
+            << 0 << QStringLiteral("你好。") << QStringList{QStringLiteral("你好。")} << Word{0, 2, 4} << -1 << 0;
     }
     void placesWords()
     {

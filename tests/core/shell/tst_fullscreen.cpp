@@ -63,13 +63,15 @@ private slots:
         QTest::addColumn<QStringList>("enterCalls");
         QTest::addColumn<QStringList>("leaveCalls");
         const auto l = [](const char *joined) { return QString::fromUtf8(joined).split(u','); };
-        QTest::newRow("plain, normal, not on top") << 0 << false << false << true
-                                                   << l("maximise,top on,frame hidden,full layout")
-                                                   << l("restore,top off,frame shown,normal layout");
+        QTest::newRow("plain, normal, not on top")
+            << 0 << false << false << true << l("maximise,top on,frame hidden,full layout")
+            << l("restore,top off,frame shown,normal layout");
         QTest::newRow("role page, already on top stays on top")
-            << 1 << false << true << true << l("maximise,frame hidden,full layout") << l("restore,frame shown,normal layout");
+            << 1 << false << true << true << l("maximise,frame hidden,full layout")
+            << l("restore,frame shown,normal layout");
         QTest::newRow("maximised before is restored after")
-            << 0 << true << false << true << l("top on,frame hidden,full layout") << l("restore,top off,frame shown,normal layout");
+            << 0 << true << false << true << l("top on,frame hidden,full layout")
+            << l("restore,top off,frame shown,normal layout");
         QTest::newRow("skinned style keeps its frame")
             << 0 << false << false << false << l("maximise,top on,full layout") << l("restore,top off,normal layout");
     }

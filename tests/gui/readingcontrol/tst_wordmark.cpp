@@ -29,7 +29,8 @@ struct Rig : ReadingWindowRig {
                 mark.clear();
         });
         EditorReadingView &view = ui->editorView();
-        QObject::connect(&mark, &SpokenWordMark::wordMarked, &mark, [&view](int start, int length) { view.markWord(start, length); });
+        QObject::connect(&mark, &SpokenWordMark::wordMarked, &mark,
+                         [&view](int start, int length) { view.markWord(start, length); });
         QObject::connect(&mark, &SpokenWordMark::wordCleared, &mark, [&view] { view.clearWordMark(); });
         window.show();
     }

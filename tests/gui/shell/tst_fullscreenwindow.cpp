@@ -33,8 +33,6 @@ struct Rig {
     }
 };
 
-
-
 } // namespace
 
 class TestFullScreenWindow : public QObject {
@@ -91,8 +89,8 @@ private slots:
         QVERIFY(rig.window.otherMenu()->menuAction()->isVisible());
         QVERIFY(!rig.window.exitFullScreenAction()->isVisible());
         // The editor is back in its panel's column, under the tab control.
-        QTRY_VERIFY(rig.window.editor()->mapTo(&rig.window, QPoint(0, 0)).y()
-                    > rig.window.tabs()->mapTo(&rig.window, QPoint(0, 0)).y());
+        QTRY_VERIFY(rig.window.editor()->mapTo(&rig.window, QPoint(0, 0)).y() >
+                    rig.window.tabs()->mapTo(&rig.window, QPoint(0, 0)).y());
         QCOMPARE(rig.window.editorPanelLayout()->indexOf(rig.window.editor()), 0);
     }
 

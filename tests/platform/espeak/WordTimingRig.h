@@ -22,7 +22,7 @@ struct WordTimingRig {
     struct Word {
         int position;
         int length;
-        qint64 sample;         // engine's offset, 22,050 per second from the utterance's first sample
+        qint64 sample; // engine's offset, 22,050 per second from the utterance's first sample
         qint64 arrivedAtFrame; // frames played when it was delivered
     };
 
@@ -38,13 +38,13 @@ struct WordTimingRig {
     {
         SpeechEngine &engine = speech.mainEngine();
         engine.create();
-        QObject::connect(&engine, &SpeechEngine::utteranceStarted, [this](UtteranceId) {
-            startedAtFrame = qint64(played.size());
-        });
+        QObject::connect(&engine, &SpeechEngine::utteranceStarted,
+                         [this](UtteranceId) { startedAtFrame = qint64(played.size()); });
         QObject::connect(&engine, &SpeechEngine::utteranceFinished, [this](UtteranceId) { finished = true; });
-        QObject::connect(&engine, &SpeechEngine::wordReached, [this](UtteranceId, int position, int length, qint64 sample) {
-            words.append({position, length, sample, qint64(played.size())});
-        });
+        QObject::connect(&engine, &SpeechEngine::wordReached,
+                         [this](UtteranceId, int position, int length, qint64 sample) {
+                             words.append({position, length, sample, qint64(played.size())});
+                         });
     }
 
     // Speaks text to its end; false when it did not end within a wall-clock minute.

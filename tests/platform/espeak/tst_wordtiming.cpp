@@ -64,8 +64,9 @@ private slots:
                                 .arg(lastStart)
                                 .arg(lastLength)
                                 .arg(soundEnd)));
-        qInfo("%s: last word from %.1f ms for %.1f ms, sound ends at %.1f ms; first word at %.1f ms, sound from %.1f ms",
-              qPrintable(voice), lastStart, lastLength, soundEnd, firstWord, soundStart);
+        qInfo(
+            "%s: last word from %.1f ms for %.1f ms, sound ends at %.1f ms; first word at %.1f ms, sound from %.1f ms",
+            qPrintable(voice), lastStart, lastLength, soundEnd, firstWord, soundStart);
     }
 };
 

@@ -42,7 +42,8 @@ std::optional<SpokenTextPlacement> placeSpokenText(const QString &given, int sen
     QList<int> flatToEditor;
     for (int i = 0; i < sentenceText.size(); ++i) {
         const QChar c = sentenceText.at(i);
-        if (c == u'\n' || c == QChar(0x2029) || (c == u'\r' && i + 1 < sentenceText.size() && sentenceText.at(i + 1) == u'\n'))
+        if (c == u'\n' || c == QChar(0x2029) ||
+            (c == u'\r' && i + 1 < sentenceText.size() && sentenceText.at(i + 1) == u'\n'))
             continue;
         flat += c;
         flatToEditor.append(sentenceStart + i);
@@ -95,7 +96,7 @@ std::optional<std::pair<int, int>> editorRangeOfWord(const SpokenTextPlacement &
     return std::make_pair(first, last + 1 - first);
 }
 
-SpokenWordMark::SpokenWordMark(QObject *parent) : QObject(parent) {}
+SpokenWordMark::SpokenWordMark(QObject *parent) : QObject(parent) { }
 
 void SpokenWordMark::setEnabled(bool on)
 {
@@ -108,10 +109,13 @@ void SpokenWordMark::follow(SpeechEngine &engine)
 {
     const SpeechEngine *source = &engine;
     connect(&engine, &SpeechEngine::wordReached, this,
-            [this, source](UtteranceId id, int position, int length, qint64) { wordReached(source, id, position, length); });
+            [this, source](UtteranceId id, int position, int length, qint64) {
+                wordReached(source, id, position, length);
+            });
 }
 
-void SpokenWordMark::utteranceGiven(SpeechPurpose purpose, const SpeechEngine *engine, UtteranceId id, const QString &text)
+void SpokenWordMark::utteranceGiven(SpeechPurpose purpose, const SpeechEngine *engine, UtteranceId id,
+                                    const QString &text)
 {
     if (purpose != SpeechPurpose::Sentence && purpose != SpeechPurpose::SingleSentence)
         return;
