@@ -294,6 +294,15 @@ void FakeSpeechEngine::startNext()
     emit utteranceStarted(id);
 }
 
+bool FakeSpeechEngine::reachWord(int position, int length)
+{
+    if (!m_current || m_paused)
+        return false;
+    const qint64 soundedMs = m_current->durationMs - (m_deadline - m_clock.elapsedMs());
+    emit wordReached(m_current->id, position, length, soundedMs * 22050 / 1000);
+    return true;
+}
+
 void FakeSpeechEngine::finishCurrent()
 {
     const UtteranceId id = m_current->id;

@@ -74,6 +74,10 @@ public:
     int queuedCount() const { return int(m_queue.size()); }
     QString soundingText() const { return m_current ? m_current->text : QString(); }
     UtteranceId soundingUtterance() const { return m_current ? m_current->id : NoUtterance; }
+    // The sounding utterance reaches the word at position (in its text) now; false, and
+    // nothing reported, when nothing sounds or the engine is paused. The sample offset
+    // is the time it has sounded so far.
+    bool reachWord(int position, int length);
 
     // --- SpeechEngine ---
     bool create() override;

@@ -74,6 +74,7 @@ enum class SettingKind {
     X(EditorTextColour,          "编辑器文本颜色",             Colour,      "0") \
     X(EditorBackgroundColour,    "编辑器背景颜色",             Colour,      "16777215") \
     X(EditorHighlightColour,     "编辑器高亮文本",             Colour,      "16711680") \
+    X(WordHighlight,             "逐词高亮",                   Flag,        "假") \
     X(ReadingOrder,              "顺序朗读为",                 Text,        "手动调节") \
     X(ReadingListCategoryCount,  "a朗读列表分类列表数",        Integer,     "0") \
     X(SingleClickLoadsFile,      "a允许单击载入文件",          Flag,        "假") \

@@ -187,21 +187,76 @@ void EditorReadingView::highlight(int start, int length)
     const int total = textLength();
     start = std::clamp(start, 0, total);
     length = std::clamp(length, 0, total - start);
-    QTextEdit::ExtraSelection selection;
-    selection.cursor = QTextCursor(m_editor->document());
-    selection.cursor.setPosition(start);
-    selection.cursor.setPosition(start + length, QTextCursor::KeepAnchor);
-    selection.format.setForeground(highlightColour());
-    m_editor->setExtraSelections({selection});
+    m_sentence = {start, length};
     m_highlighted = true;
+    m_wordMark.reset();
+    showExtraSelections();
     paintHiddenSelection();
 }
 
 void EditorReadingView::clearHighlight()
 {
-    m_editor->setExtraSelections({});
     m_highlighted = false;
+    m_wordMark.reset();
+    showExtraSelections();
     paintHiddenSelection();
+}
+
+QColor EditorReadingView::wordMarkColour() const
+{
+    // A quarter of the highlight colour over the editor's background: light enough
+    // that the highlighted letters stay readable on it.
+    const QColor ink = highlightColour();
+    const QColor base = m_editor->palette().color(QPalette::Base);
+    const auto mix = [](int a, int b) { return (a + 3 * b) / 4; };
+    return QColor(mix(ink.red(), base.red()), mix(ink.green(), base.green()), mix(ink.blue(), base.blue()));
+}
+
+void EditorReadingView::markWord(int start, int length)
+{
+    // Only inside the highlighted sentence: a word of speech no longer shown is not marked.
+    const auto [first, count] = m_sentence;
+    if (!m_highlighted || length <= 0 || start < first || start + length > first + count) {
+        clearWordMark();
+        return;
+    }
+    m_wordMark = std::make_pair(start, length);
+    showExtraSelections();
+}
+
+void EditorReadingView::clearWordMark()
+{
+    if (!m_wordMark)
+        return;
+    m_wordMark.reset();
+    showExtraSelections();
+}
+
+void EditorReadingView::showExtraSelections()
+{
+    QList<QTextEdit::ExtraSelection> selections;
+    // The text may have been edited shorter since the ranges were given.
+    const int total = textLength();
+    const auto range = [this, total](std::pair<int, int> r) {
+        QTextCursor cursor(m_editor->document());
+        cursor.setPosition(std::clamp(r.first, 0, total));
+        cursor.setPosition(std::clamp(r.first + r.second, 0, total), QTextCursor::KeepAnchor);
+        return cursor;
+    };
+    if (m_highlighted) {
+        QTextEdit::ExtraSelection selection;
+        selection.cursor = range(m_sentence);
+        selection.format.setForeground(highlightColour());
+        selections.append(selection);
+    }
+    if (m_highlighted && m_wordMark) {
+        QTextEdit::ExtraSelection word;
+        word.cursor = range(*m_wordMark);
+        word.format.setForeground(highlightColour());
+        word.format.setBackground(wordMarkColour());
+        selections.append(word);
+    }
+    m_editor->setExtraSelections(selections);
 }
 
 bool EditorReadingView::hasFocus() const

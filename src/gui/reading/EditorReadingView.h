@@ -7,6 +7,8 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QPlainTextEdit;
 
@@ -35,6 +37,14 @@ public:
     void highlight(int start, int length) override;
     void clearHighlight() override;
 
+    // The word being read ("逐词高亮"): a second extra selection over the highlighted
+    // sentence, a light shade of the highlight colour behind the word. A new sentence's
+    // highlight and clearHighlight take it away.
+    void markWord(int start, int length);
+    void clearWordMark();
+    bool isWordMarked() const { return m_wordMark.has_value(); }
+    QColor wordMarkColour() const;
+
     bool hasFocus() const override;
     void moveFocusAway() override;
 
@@ -58,6 +68,7 @@ private:
     void focusChanged(bool focused);
     void applySelectionVisibility();
     void paintHiddenSelection();
+    void showExtraSelections();
 
     QPointer<QPlainTextEdit> m_editor;
     const Settings &m_settings;
@@ -66,6 +77,8 @@ private:
     bool m_focused = false;
     bool m_paletteHidden = false;
     bool m_highlighted = false;
+    std::pair<int, int> m_sentence;              // highlighted range while m_highlighted
+    std::optional<std::pair<int, int>> m_wordMark; // marked word range
     QBrush m_savedHighlight;
     QBrush m_savedHighlightedText;
 };

@@ -12,6 +12,7 @@
 #include "gui/shell/ProgramIcon.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -94,6 +95,103 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 
     setCentralWidget(base);
     resize(700, 451);
+
+    m_exitFullScreenAction = new QAction(QStringLiteral("退出全屏显示"), this);
+    m_exitFullScreenAction->setObjectName(QStringLiteral("退出全屏显示"));
+    m_exitFullScreenAction->setVisible(false);
+    connect(m_exitFullScreenAction, &QAction::triggered, this, [this] {
+        if (m_fullScreenLayout)
+            emit leaveFullScreenRequested();
+    });
+    m_editor->installEventFilter(this);
+    m_editorPanel->installEventFilter(this);
+}
+
+int MainWindow::currentPage() const
+{
+    return m_tabs->currentIndex();
+}
+
+bool MainWindow::isMaximised() const
+{
+    return windowState().testFlag(Qt::WindowMaximized);
+}
+
+void MainWindow::maximise()
+{
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void MainWindow::restore()
+{
+    setWindowState(windowState() & ~Qt::WindowMaximized);
+}
+
+bool MainWindow::isAlwaysOnTop() const
+{
+    return windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+void MainWindow::setAlwaysOnTop(bool on)
+{
+    if (isAlwaysOnTop() == on)
+        return;
+    // Changing a window flag hides the window; it comes back in the state it had.
+    const bool shown = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    if (shown)
+        show();
+    emit alwaysOnTopChanged(on);
+}
+
+void MainWindow::setPlainFrameShown(bool shown)
+{
+    // "朗读" stays: it holds the item that leaves full screen.
+    for (QMenu *menu : {m_fileMenu, m_editMenu, m_otherMenu})
+        menu->menuAction()->setVisible(shown);
+}
+
+void MainWindow::layOut(bool fullScreen)
+{
+    if (fullScreen == m_fullScreenLayout)
+        return;
+    m_fullScreenLayout = fullScreen;
+    m_exitFullScreenAction->setVisible(fullScreen);
+    auto *baseLayout = centralWidget()->layout();
+    if (fullScreen) {
+        m_sidePanelWasShown = m_sidePanel && m_sidePanel->isVisible();
+        m_tabs->hide();
+        m_statusLabel->hide();
+        if (m_sidePanel)
+            m_sidePanel->hide();
+        baseLayout->setContentsMargins(0, 0, 0, 0);
+        // The editor covers its panel (and the page bar and panels laid out in it) whole.
+        m_editorSlot = m_editorPanelLayout->indexOf(m_editor);
+        m_editorPanelLayout->removeWidget(m_editor);
+        m_editor->setGeometry(m_editorPanel->rect());
+        m_editor->raise();
+        // A border-less window over the whole screen, task bar included.
+        setWindowState(windowState() | Qt::WindowFullScreen);
+        return;
+    }
+    setWindowState(windowState() & ~Qt::WindowFullScreen);
+    baseLayout->setContentsMargins(4, 4, 4, 2);
+    m_editorPanelLayout->insertWidget(m_editorSlot, m_editor, 1);
+    m_tabs->show();
+    m_statusLabel->show();
+    fitToCurrentPage();
+    if (m_sidePanel)
+        m_sidePanel->setVisible(m_sidePanelWasShown);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_editorPanel && event->type() == QEvent::Resize && m_fullScreenLayout)
+        m_editor->setGeometry(m_editorPanel->rect());
+    if (watched == m_editor && event->type() == QEvent::KeyRelease && m_fullScreenLayout
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+        emit leaveFullScreenRequested();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::fitToCurrentPage()

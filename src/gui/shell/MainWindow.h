@@ -4,6 +4,8 @@
 #include <QList>
 #include <QMainWindow>
 
+#include "core/shell/FullScreen.h"
+
 class QAction;
 class QLabel;
 class QMenu;
@@ -22,7 +24,8 @@ class WindowState;
 // The main window's frame: menu bar, the five-page tab control 高级选择夹, the editor
 // panel 王朝图片框 with the editor 超级编辑框朗读, and the status line 透明状态标签.
 // Subsystems add their own controls into the pages and slots exposed here.
-class MainWindow : public QMainWindow {
+// It is also the window full-screen display works on.
+class MainWindow : public QMainWindow, public FullScreenWindow {
     Q_OBJECT
 public:
     enum Page { ReadingPage = 0, RolePage = 1, TimedPage = 2, SettingsPage = 3, HelpPage = 4 };
@@ -68,13 +71,35 @@ public:
     // Shows the editor panel on the reading pages only, and sizes the tab control to fit.
     void fitToCurrentPage();
 
+    // FullScreenWindow: the plain style's native maximise, the window manager's
+    // always-on-top, and the full-screen layout in which the editor covers the screen
+    // with only the "朗读" menu left above it.
+    int currentPage() const override;
+    bool isMaximised() const override;
+    void maximise() override;
+    void restore() override;
+    bool isAlwaysOnTop() const override;
+    void setAlwaysOnTop(bool on) override;
+    bool usesPlainStyle() const override { return true; }
+    void setPlainFrameShown(bool shown) override;
+    void layOut(bool fullScreen) override;
+    bool showsFullScreenLayout() const { return m_fullScreenLayout; }
+    // "退出全屏显示" for the editor's pop-up menu, visible only in the full-screen layout;
+    // it asks for leaveFullScreenRequested.
+    QAction *exitFullScreenAction() const { return m_exitFullScreenAction; }
+
 signals:
+    // Esc released in the editor or "退出全屏显示", only while the full-screen layout is shown.
+    void leaveFullScreenRequested();
+    // The window's always-on-top state changed (for "窗口总在最前"'s check mark and store).
+    void alwaysOnTopChanged(bool on);
     // The close box or Alt+F4; the receiver decides (the window stays unless it says otherwise).
     void closeRequested(bool *accept);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QMenu *m_fileMenu = nullptr;
@@ -94,6 +119,10 @@ private:
     QSplitter *m_editorRow = nullptr;
     QWidget *m_sidePanel = nullptr;
     QLabel *m_statusLabel = nullptr;
+    QAction *m_exitFullScreenAction = nullptr;
+    bool m_fullScreenLayout = false;
+    bool m_sidePanelWasShown = false;
+    int m_editorSlot = 0; // the editor's place in its panel's column, while full screen takes it out
 };
 
 } // namespace vellora
