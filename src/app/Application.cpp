@@ -3,6 +3,8 @@
 
 #include "app/CaptureWiring.h"
 #include "app/TimedWiring.h"
+#include "app/FullScreenWiring.h"
+#include "core/shell/FullScreen.h"
 #include "core/capture/SelectionCapture.h"
 #include "gui/capture/CaptureIcons.h"
 #include "gui/reading/ReadingMenus.h"
@@ -218,6 +220,8 @@ void Application::startUp()
                                m_library->list(), m_library->order(), m_env.paths.dataDir},
             std::move(m_env.timed));
     }
+    // Full-screen reading: the editor over the whole screen, reading going on.
+    m_fullScreen = std::make_unique<FullScreenWiring>(*m_window, m_commands);
 
     connect(m_window->tabs(), &QTabWidget::currentChanged, this, &Application::onPageSelected);
     applySettings();
@@ -367,6 +371,9 @@ void Application::exitProgram()
     if (m_exited)
         return;
     m_exited = true;
+    // The window's normal place is what is kept, not the full screen's.
+    if (m_fullScreen)
+        m_fullScreen->fullScreen().leave();
 
     // The open document's list index; the reading list while reading; recording left-overs.
     m_library->storeAtExit();

@@ -21,6 +21,7 @@ namespace vellora {
 
 struct CaptureDevices;
 class CaptureWiring;
+class FullScreenWiring;
 class TimedWiring;
 class DocumentsWiring;
 class LibraryWiring;
@@ -98,6 +99,7 @@ public:
     // Null without speech.
     CaptureWiring *capture() const { return m_capture.get(); }
     TimedWiring *timed() const { return m_timed.get(); }
+    FullScreenWiring *fullScreen() const { return m_fullScreen.get(); }
     Settings &settings() { return m_settings; }
     WindowState &windowState() { return m_windowState; }
     SettingsStore &store() { return m_store; }
@@ -148,6 +150,7 @@ private:
     std::unique_ptr<HotkeyWiring> m_hotkeys;
     std::unique_ptr<CaptureWiring> m_capture;
     std::unique_ptr<TimedWiring> m_timed;
+    std::unique_ptr<FullScreenWiring> m_fullScreen;
     std::unique_ptr<AutostartMenuAction> m_autostartMenu;
     FailureNotifier m_noFailures;
     FailureNotifier *m_failures = &m_noFailures;

@@ -1,5 +1,14 @@
 #include "app/ReadingWiring.h"
 
+#include "core/reading/position/SpokenWordMark.h"
+#include "core/reading/speech/SentenceSpeaker.h"
+#include "core/shell/Settings.h"
+#include "gui/reading/EditorReadingView.h"
+#include "gui/shell/MainWindow.h"
+
+#include <QCheckBox>
+#include <QVBoxLayout>
+
 #include "app/DocumentsWiring.h"
 #include "app/ReadingCommandHandlers.h"
 #include "app/VoiceWiring.h"
@@ -23,6 +32,38 @@ ReadingWiring::ReadingWiring(MainWindow &window, WindowState &windowState, Setti
                                        commands);
     m_commandHandlers = std::make_unique<ReadingCommandHandlers>(commands, m_ui->controller(), m_ui->commands(),
                                                                  settings);
+    markSpokenWords(window, settings, mainEngine, secondEngine);
+}
+
+void ReadingWiring::markSpokenWords(MainWindow &window, Settings &settings, SpeechEngine &mainEngine,
+                                    SpeechEngine &secondEngine)
+{
+    ReadingController &reading = controller();
+    EditorReadingView &view = m_ui->editorView();
+    m_wordMark = std::make_unique<SpokenWordMark>();
+    SpokenWordMark &mark = *m_wordMark;
+    mark.setEnabled(settings.get(keys::WordHighlight));
+    mark.follow(mainEngine);
+    mark.follow(secondEngine);
+    QObject::connect(&reading.speaker(), &SentenceSpeaker::utteranceGiven, &mark, &SpokenWordMark::utteranceGiven);
+    QObject::connect(&reading, &ReadingController::sentenceStarted, &mark, &SpokenWordMark::sentenceStarted);
+    QObject::connect(&reading, &ReadingController::readingChanged, &mark, [&mark](bool on) {
+        if (!on)
+            mark.clear();
+    });
+    QObject::connect(&mark, &SpokenWordMark::wordMarked, &reading,
+                     [&view](int start, int length) { view.markWord(start, length); });
+    QObject::connect(&mark, &SpokenWordMark::wordCleared, &reading, [&view] { view.clearWordMark(); });
+
+    // Its switch on the settings page.
+    auto *box = new QCheckBox(QStringLiteral("朗读时逐词高亮正在读的词"));
+    box->setObjectName(QStringLiteral("逐词高亮"));
+    box->setChecked(mark.isEnabled());
+    QObject::connect(box, &QCheckBox::toggled, &mark, [&mark, &settings](bool on) {
+        settings.set(keys::WordHighlight, on);
+        mark.setEnabled(on);
+    });
+    window.pageLayout(MainWindow::SettingsPage)->addWidget(box);
 }
 
 ReadingWiring::~ReadingWiring() = default;

@@ -14,6 +14,7 @@ class ReadingController;
 class ReadingDocumentLink;
 class ReadingUi;
 class Settings;
+class SpokenWordMark;
 class SpeechEngine;
 class TrayIcon;
 class VoiceWiring;
@@ -44,10 +45,14 @@ public:
     void applySettings();
 
 private:
+    // "逐词高亮": the word being heard marked inside the sentence, and its switch.
+    void markSpokenWords(MainWindow &window, Settings &settings, SpeechEngine &mainEngine, SpeechEngine &secondEngine);
+
     std::unique_ptr<QtTimerFactory> m_timers;
     std::unique_ptr<ReadingUi> m_ui;
     std::unique_ptr<ReadingCommandHandlers> m_commandHandlers;
     std::unique_ptr<ReadingDocumentLink> m_documentLink;
+    std::unique_ptr<SpokenWordMark> m_wordMark;
 };
 
 } // namespace vellora

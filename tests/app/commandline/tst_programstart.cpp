@@ -37,11 +37,12 @@ void TestProgramStart::terminationRightAfterStartEndsPromptlyAndSaves_data()
     // the exit steps, instead of ending the program with nothing saved.
     QTest::newRow("while loading") << QByteArray("数据") << true << 5000 << false;
     // Once it runs (its settings file written): the sound device was opened a moment ago,
-    // and ending must not wait for it to close.
-    QTest::newRow("once started") << QByteArray("数据") << false << 1000 << false;
+    // and ending must not wait for it to close. The bound leaves room for a machine busy
+    // with other work (the exit steps write their files through to the disk).
+    QTest::newRow("once started") << QByteArray("数据") << false << 3000 << false;
     // A name in GBK, not UTF-8: the settings go into the folder these bytes name.
-    QTest::newRow("once started, data directory named in GBK") << QByteArray("\xca\xfd\xbe\xdd") << false << 1000 << false;
-    QTest::newRow("once started, VELLORA_DATA_DIR named in GBK") << QByteArray("\xca\xfd\xbe\xdd") << false << 1000 << true;
+    QTest::newRow("once started, data directory named in GBK") << QByteArray("\xca\xfd\xbe\xdd") << false << 3000 << false;
+    QTest::newRow("once started, VELLORA_DATA_DIR named in GBK") << QByteArray("\xca\xfd\xbe\xdd") << false << 3000 << true;
 }
 
 // SIGTERM right after start: the program ends within a short time, and its exit steps

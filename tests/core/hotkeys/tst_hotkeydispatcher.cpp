@@ -215,7 +215,7 @@ void TestHotkeyDispatcher::inactiveFeaturesSaySo()
     Fixture f;
     QCOMPARE(f.dispatcher.activate(19), HotkeyDispatcher::Outcome::Inactive);
     QCOMPARE(f.dispatcher.activate(hotkey_ids::ReadSelection), HotkeyDispatcher::Outcome::Inactive);
-    QCOMPARE(f.texts(), (QStringList{"热键操作：桌面显示字幕 暂不可用", "热键操作：朗读选中文本 暂不可用"}));
+    QCOMPARE(f.texts(), (QStringList{"热键操作：打开/关闭 显示桌面字幕 暂不可用", "热键操作：朗读选中文本 暂不可用"}));
     QVERIFY(!f.commands.isEnabled(command_ids::SubtitleFullScreen));
     QCOMPARE(f.dispatcher.activate(0), HotkeyDispatcher::Outcome::Unknown);
     QCOMPARE(f.dispatcher.runAction(QStringLiteral("launch")), HotkeyDispatcher::Outcome::Unknown);
