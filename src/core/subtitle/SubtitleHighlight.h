@@ -47,6 +47,8 @@ public:
     const SubtitlePiece &piece() const { return m_pieces.at(m_pieceIndex); }
     int pieceIndex() const { return m_pieceIndex; }
     int pieceCount() const { return int(m_pieces.size()); }
+    // The font size the shown text was cut for.
+    int fontSize() const { return m_fontSize; }
     // The read part of the shown piece: a QString position in its text, plus the
     // fraction read of the character starting there.
     double readChars() const { return m_readChars; }

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/subtitle/SubtitleColours.h"
+
+#include <QFont>
+#include <QList>
+#include <QPainterPath>
+#include <QString>
+
+class QPainter;
+class QSize;
+
+namespace vellora {
+
+// Draws the subtitle's text as outlined letters: a faint shadow, the letters filled
+// top to bottom with the text gradient, and the part read so far painted over with the
+// read gradient. The outline of the text is made once per text, not per frame.
+class SubtitlePainter {
+public:
+    // Letter positions relative to the window: the text starts here.
+    static constexpr qreal TextLeft = 10;
+    static constexpr qreal TextTop = 7;
+    // Below the letters: room for descenders and the shadow.
+    static constexpr int ExtraHeight = 35;
+
+    // The font to draw with: the stored family (or its installed stand-in), bold, with
+    // an em size of fontSize pixels.
+    static QFont subtitleFont(const QString &fontName, int fontSize);
+
+    void setText(const QString &text, const QFont &font);
+    const QString &text() const { return m_text; }
+    const QFont &font() const { return m_font; }
+
+    // Where the read part ends, in window pixels, for a read part of readChars (a
+    // QString position in the text plus the fraction read of the next character).
+    qreal readBoundary(double readChars) const;
+
+    // Paints a window of size; readChars < 0 paints no read part. An opaque background
+    // is for a desktop without a compositor, where transparency would show garbage.
+    void paint(QPainter &painter, const QSize &size, const SubtitleColourScheme &colours, double readChars,
+               bool opaqueBackground) const;
+
+    // The dark background of an opaque subtitle.
+    static QColor opaqueBackgroundColour();
+
+private:
+    QString m_text;
+    QFont m_font;
+    QPainterPath m_path; // at (TextLeft, TextTop)
+    QList<qreal> m_advances; // the width of text.left(i + 1) for every i
+};
+
+} // namespace vellora
