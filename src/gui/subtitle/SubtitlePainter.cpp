@@ -15,17 +15,73 @@ namespace vellora {
 
 namespace {
 
-QColor rgb(quint32 value)
+// The opaque colour t of the way from top to bottom.
+QRgb mix(quint32 top, quint32 bottom, qreal t)
 {
-    return QColor::fromRgb(QRgb(0xFF000000u | value));
+    const auto channel = [t](quint32 a, quint32 b, int shift) {
+        const int from = int((a >> shift) & 0xFF);
+        const int to = int((b >> shift) & 0xFF);
+        return qRound(from + (to - from) * t);
+    };
+    return qRgb(channel(top, bottom, 16), channel(top, bottom, 8), channel(top, bottom, 0));
 }
 
-QLinearGradient verticalGradient(qreal top, qreal height, quint32 topColour, quint32 bottomColour)
+// An opaque colour with coverage alpha, premultiplied.
+QRgb scaled(QRgb colour, int alpha)
 {
-    QLinearGradient gradient(0, top, 0, top + height);
-    gradient.setColorAt(0, rgb(topColour));
-    gradient.setColorAt(1, rgb(bottomColour));
-    return gradient;
+    return qPremultiply(qRgba(qRed(colour), qGreen(colour), qBlue(colour), alpha));
+}
+
+// Premultiplied source over destination.
+QRgb over(QRgb source, QRgb destination)
+{
+    const int keep = 255 - qAlpha(source);
+    if (keep == 255)
+        return destination;
+    const auto channel = [keep](int s, int d) { return s + (d * keep + 127) / 255; };
+    return qRgba(channel(qRed(source), qRed(destination)), channel(qGreen(source), qGreen(destination)),
+                 channel(qBlue(source), qBlue(destination)), channel(qAlpha(source), qAlpha(destination)));
+}
+
+// The coverage grown (the largest within radius) or shrunk (the smallest), over a square.
+QImage spreadCoverage(const QImage &coverage, int radius, bool grow)
+{
+    const int width = coverage.width();
+    const int height = coverage.height();
+    const uchar outside = 0; // beyond the picture there are no letters
+    const auto pick = [grow](uchar a, uchar b) { return grow ? std::max(a, b) : std::min(a, b); };
+    QImage rows(coverage.size(), QImage::Format_Alpha8);
+    for (int y = 0; y < height; ++y) {
+        const uchar *in = coverage.constScanLine(y);
+        uchar *out = rows.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            uchar value = in[x];
+            for (int d = -radius; d <= radius; ++d) {
+                const int at = x + d;
+                value = pick(value, at >= 0 && at < width ? in[at] : outside);
+            }
+            out[x] = value;
+        }
+    }
+    QImage result(coverage.size(), QImage::Format_Alpha8);
+    for (int y = 0; y < height; ++y) {
+        uchar *out = result.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            uchar value = rows.constScanLine(y)[x];
+            for (int d = -radius; d <= radius; ++d) {
+                const int at = y + d;
+                value = pick(value, at >= 0 && at < height ? rows.constScanLine(at)[x] : outside);
+            }
+            out[x] = value;
+        }
+    }
+    return result;
+}
+
+bool sameColours(const SubtitleColourScheme &a, const SubtitleColourScheme &b)
+{
+    return a.textTop == b.textTop && a.textBottom == b.textBottom && a.readTop == b.readTop &&
+        a.readBottom == b.readBottom;
 }
 
 } // namespace
@@ -53,6 +109,7 @@ void SubtitlePainter::setText(const QString &text, const QFont &font)
     m_path = QPainterPath();
     // The path's origin is the baseline; the letters' tops go to TextTop.
     m_path.addText(TextLeft, TextTop + metrics.ascent(), font, text);
+    m_layers.unread = QImage(); // the pictures are of the old text
     m_advances.clear();
     m_advances.reserve(text.size());
     for (int i = 1; i <= text.size(); ++i)
@@ -72,41 +129,91 @@ qreal SubtitlePainter::readBoundary(double readChars) const
     return TextLeft + before + (readChars - whole) * (after - before);
 }
 
+void SubtitlePainter::prepareLayers(const QSize &size, qreal pixelRatio, const SubtitleColourScheme &colours,
+                                    bool opaque) const
+{
+    if (!m_layers.unread.isNull() && m_layers.size == size && m_layers.pixelRatio == pixelRatio &&
+        sameColours(m_layers.colours, colours) && m_layers.opaque == opaque)
+        return;
+    m_layers.size = size;
+    m_layers.pixelRatio = pixelRatio;
+    m_layers.colours = colours;
+    m_layers.opaque = opaque;
+    const QSize pixels = (QSizeF(size) * pixelRatio).toSize();
+    const QColor background = opaque ? opaqueBackgroundColour() : QColor(Qt::transparent);
+    m_layers.unread = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    m_layers.unread.setDevicePixelRatio(pixelRatio);
+    m_layers.unread.fill(background);
+    m_layers.read = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    m_layers.read.setDevicePixelRatio(pixelRatio);
+    m_layers.read.fill(Qt::transparent);
+    if (m_text.isEmpty() || pixels.isEmpty())
+        return;
+
+    // The letters are filled once, as coverage; the 2-pixel outline is the ring one
+    // pixel either side of their edge, grown and shrunk from that coverage. Stroking
+    // the outlines with a pen gives the same picture at ten times the cost.
+    QImage coverage(pixels, QImage::Format_Alpha8);
+    coverage.fill(0);
+    {
+        QPainter painter(&coverage);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(pixelRatio, pixelRatio);
+        painter.fillPath(m_path, Qt::black);
+    }
+    const int radius = std::max(1, qRound(pixelRatio));
+    const QImage grown = spreadCoverage(coverage, radius, true);
+    const QImage shrunk = spreadCoverage(coverage, radius, false);
+
+    const int shadowOffset = qRound(2 * pixelRatio);
+    const qreal gradientTop = (TextTop - 2) * pixelRatio;
+    const qreal gradientHeight = m_font.pixelSize() * pixelRatio;
+    for (int y = 0; y < pixels.height(); ++y) {
+        const qreal t = std::clamp((y + 0.5 - gradientTop) / gradientHeight, 0.0, 1.0);
+        const QRgb text = mix(colours.textTop, colours.textBottom, t);
+        const QRgb read = mix(colours.readTop, colours.readBottom, t);
+        auto *unreadLine = reinterpret_cast<QRgb *>(m_layers.unread.scanLine(y));
+        auto *readLine = reinterpret_cast<QRgb *>(m_layers.read.scanLine(y));
+        const uchar *letter = coverage.constScanLine(y);
+        const uchar *outer = grown.constScanLine(y);
+        const uchar *inner = shrunk.constScanLine(y);
+        const int shadowY = y - shadowOffset;
+        const uchar *shadow = shadowY >= 0 ? grown.constScanLine(shadowY) : nullptr;
+        for (int x = 0; x < pixels.width(); ++x) {
+            QRgb pixel = unreadLine[x];
+            // Shadow: letters and outline in black of alpha 50, 2 pixels right and down.
+            if (shadow && x >= shadowOffset && shadow[x - shadowOffset])
+                pixel = over(qPremultiply(qRgba(0, 0, 0, 50 * shadow[x - shadowOffset] / 255)), pixel);
+            const int ring = outer[x] - inner[x];
+            const QRgb outline = qPremultiply(qRgba(0, 0, 0, 155 * ring / 255));
+            if (letter[x]) {
+                pixel = over(scaled(text, letter[x]), pixel);
+                readLine[x] = over(outline, scaled(read, letter[x]));
+            } else if (ring) {
+                readLine[x] = outline;
+            }
+            unreadLine[x] = over(outline, pixel);
+        }
+    }
+}
+
 void SubtitlePainter::paint(QPainter &painter, const QSize &size, const SubtitleColourScheme &colours, double readChars,
                             bool opaqueBackground) const
 {
-    painter.setRenderHint(QPainter::Antialiasing);
+    prepareLayers(size, painter.device() ? painter.device()->devicePixelRatioF() : 1.0, colours, opaqueBackground);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(QRect(QPoint(0, 0), size), opaqueBackground ? opaqueBackgroundColour() : Qt::transparent);
+    painter.drawImage(QPoint(0, 0), m_layers.unread);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    if (m_text.isEmpty())
+    if (readChars <= 0 || m_text.isEmpty())
         return;
-
-    const qreal fontSize = m_font.pixelSize();
-    // Shadow, 2 pixels right and down.
-    painter.save();
-    painter.translate(2, 2);
-    painter.setPen(QPen(QColor(0, 0, 0, 50), 2));
-    painter.setBrush(QColor(0, 0, 0, 50));
-    painter.drawPath(m_path);
-    painter.restore();
-
-    const QPen outline(QColor(0, 0, 0, 155), 2);
-    painter.setPen(outline);
-    painter.setBrush(verticalGradient(TextTop - 2, fontSize, colours.textTop, colours.textBottom));
-    painter.drawPath(m_path);
-
-    if (readChars <= 0)
-        return;
-    const qreal boundary = std::min<qreal>(readBoundary(readChars), size.width());
+    const int boundary = qRound(std::min<qreal>(readBoundary(readChars), size.width()));
     if (boundary <= 0)
         return;
-    painter.save();
-    // The whole height, so that descenders of the read letters are painted too.
-    painter.setClipRect(QRectF(0, 0, boundary, size.height()));
-    painter.setBrush(verticalGradient(TextTop - 2, fontSize, colours.readTop, colours.readBottom));
-    painter.drawPath(m_path);
-    painter.restore();
+    // The whole height, so that descenders of the read letters are painted too. The
+    // read letters cover the unread ones exactly, outline and all.
+    const qreal ratio = m_layers.pixelRatio;
+    painter.drawImage(QRectF(0, 0, boundary, size.height()), m_layers.read,
+                      QRectF(0, 0, boundary * ratio, size.height() * ratio));
 }
 
 } // namespace vellora

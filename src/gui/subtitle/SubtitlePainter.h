@@ -3,6 +3,7 @@
 #include "core/subtitle/SubtitleColours.h"
 
 #include <QFont>
+#include <QImage>
 #include <QList>
 #include <QPainterPath>
 #include <QString>
@@ -14,7 +15,9 @@ namespace vellora {
 
 // Draws the subtitle's text as outlined letters: a faint shadow, the letters filled
 // top to bottom with the text gradient, and the part read so far painted over with the
-// read gradient. The outline of the text is made once per text, not per frame.
+// read gradient. The letters are outlined and filled once per text, size and colours
+// into two pictures (all unread, all read); a frame only copies them, the read one up
+// to the read boundary.
 class SubtitlePainter {
 public:
     // Letter positions relative to the window: the text starts here.
@@ -44,6 +47,17 @@ public:
     static QColor opaqueBackgroundColour();
 
 private:
+    struct Layers {
+        QSize size;
+        qreal pixelRatio = 1;
+        SubtitleColourScheme colours;
+        bool opaque = false;
+        QImage unread; // background, shadow and the letters in the text gradient
+        QImage read; // the letters in the read gradient on transparency
+    };
+    void prepareLayers(const QSize &size, qreal pixelRatio, const SubtitleColourScheme &colours, bool opaque) const;
+
+    mutable Layers m_layers;
     QString m_text;
     QFont m_font;
     QPainterPath m_path; // at (TextLeft, TextTop)

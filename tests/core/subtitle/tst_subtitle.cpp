@@ -6,6 +6,7 @@
 #include "core/subtitle/SubtitlePieces.h"
 #include "core/subtitle/SubtitleStyle.h"
 #include "core/subtitle/SubtitleTexts.h"
+#include "core/subtitle/SubtitleToolBarRule.h"
 #include "fakes/FakeClock.h"
 
 #include <QSignalSpy>
@@ -59,6 +60,7 @@ private slots:
     void editorPreview();
     void colourSchemes();
     void settingsRoundTrip();
+    void toolBarShowHideRule();
     void unknownStoredValuesFallBack();
 };
 
@@ -392,6 +394,31 @@ void SubtitleTest::unknownStoredValuesFallBack()
     QCOMPARE(style.speed, 0.0);
     QCOMPARE(style.openAtStart, false);
     QCOMPARE(style.wholeSentence, false);
+}
+
+void SubtitleTest::toolBarShowHideRule()
+{
+    const QRect subtitle(100, 900, 800, 71);
+    const QRect toolBar(150, 868, 312, 32);
+    struct Case {
+        int period;
+        QPoint pointer;
+        std::optional<bool> visible;
+        int next;
+    };
+    const Case cases[] = {
+        {100, {400, 930}, true, 100}, // on the subtitle: show
+        {100, {100, 930}, std::nullopt, 200}, // on its edge counts as off: follow
+        {200, {300, 880}, true, 200}, // over the tool bar
+        {200, {300, 930}, true, 200}, // below its top by less than the subtitle's height
+        {200, {300, 939}, false, 200}, // at that depth: hide
+        {200, {700, 930}, false, 200}, // beside the tool bar's column
+    };
+    for (const Case &c : cases) {
+        const SubtitleToolBarStep step = subtitleToolBarStep(c.period, c.pointer, subtitle, toolBar);
+        QCOMPARE(step.visible, c.visible);
+        QCOMPARE(step.periodMs, c.next);
+    }
 }
 
 QTEST_GUILESS_MAIN(SubtitleTest)

@@ -2,7 +2,6 @@
 #include "core/subtitle/CompositingProbe.h"
 #include "core/subtitle/SubtitleHighlight.h"
 #include "core/subtitle/SubtitleStyle.h"
-#include "core/subtitle/SubtitleToolBarRule.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FindControl.h"
 #include "gui/subtitle/SubtitleDialogs.h"
@@ -168,7 +167,6 @@ private slots:
     void lockLetsClicksThrough();
     void closeButtonAsksToClose();
     void toolBarFollowsTheSubtitle();
-    void toolBarShowHideRule();
 };
 
 void SubtitleWindowTest::windowKind()
@@ -379,31 +377,6 @@ void SubtitleWindowTest::toolBarFollowsTheSubtitle()
     QCOMPARE(f.window->toolBar()->pos(), QPoint(350, 568));
     emit f.window->toolBar()->dragged(QPoint(500, 100));
     QCOMPARE(f.window->pos(), QPoint(450, 132));
-}
-
-void SubtitleWindowTest::toolBarShowHideRule()
-{
-    const QRect subtitle(100, 900, 800, 71);
-    const QRect toolBar(150, 868, 312, 32);
-    struct Case {
-        int period;
-        QPoint pointer;
-        std::optional<bool> visible;
-        int next;
-    };
-    const Case cases[] = {
-        {100, {400, 930}, true, 100}, // on the subtitle: show
-        {100, {100, 930}, std::nullopt, 200}, // on its edge counts as off: follow
-        {200, {300, 880}, true, 200}, // over the tool bar
-        {200, {300, 930}, true, 200}, // below its top by less than the subtitle's height
-        {200, {300, 939}, false, 200}, // at that depth: hide
-        {200, {700, 930}, false, 200}, // beside the tool bar's column
-    };
-    for (const Case &c : cases) {
-        const SubtitleToolBarStep step = subtitleToolBarStep(c.period, c.pointer, subtitle, toolBar);
-        QCOMPARE(step.visible, c.visible);
-        QCOMPARE(step.periodMs, c.next);
-    }
 }
 
 QTEST_MAIN(SubtitleWindowTest)
