@@ -21,6 +21,7 @@ X11Display::X11Display(const QByteArray &display)
         return;
     }
     m_root = screens.data->root;
+    m_screenNumber = screenNumber;
 }
 
 X11Display::~X11Display()

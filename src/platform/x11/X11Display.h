@@ -14,8 +14,7 @@ struct XcbFree {
     void operator()(void *p) const { std::free(p); }
 };
 // A reply or event from xcb, which the caller frees.
-template <typename T>
-using XcbPtr = std::unique_ptr<T, XcbFree>;
+template <typename T> using XcbPtr = std::unique_ptr<T, XcbFree>;
 
 // A connection of its own to an X server, kept apart from the toolkit's, and the root
 // window of its screen. Closes on destruction.
@@ -32,11 +31,14 @@ public:
     QString error() const { return m_error; }
     xcb_connection_t *connection() const { return m_connection; }
     xcb_window_t root() const { return m_root; }
+    // The number of the display's screen (the ".1" of ":0.1").
+    int screenNumber() const { return m_screenNumber; }
     xcb_atom_t atom(const char *name) const;
 
 private:
     xcb_connection_t *m_connection = nullptr;
     xcb_window_t m_root = XCB_NONE;
+    int m_screenNumber = 0;
     QString m_error;
 };
 
