@@ -19,7 +19,9 @@
 namespace vellora {
 
 struct CaptureDevices;
+class BookmarkWiring;
 class CaptureWiring;
+class EditingWiring;
 class DocumentsWiring;
 class LibraryWiring;
 class HotkeyBackend;
@@ -105,6 +107,8 @@ public:
     ReadingWiring *reading() const { return m_reading.get(); }
     LibraryWiring *library() const { return m_library.get(); }
     SoundFileWiring *soundFiles() const { return m_soundFiles.get(); }
+    EditingWiring *editing() const { return m_editing.get(); }
+    BookmarkWiring *bookmarks() const { return m_bookmarks.get(); }
     bool hasExited() const { return m_exited; }
     // Start-up has run to its end (page changes then apply pending settings).
     bool isStartUpDone() const { return m_startUpDone; }
@@ -132,6 +136,8 @@ private:
     std::unique_ptr<VoiceWiring> m_voices;
     std::unique_ptr<ReadingWiring> m_reading;
     std::unique_ptr<LibraryWiring> m_library;
+    std::unique_ptr<EditingWiring> m_editing;
+    std::unique_ptr<BookmarkWiring> m_bookmarks;
     std::unique_ptr<RoleWiring> m_roles;
     std::unique_ptr<SoundFileWiring> m_soundFiles;
     std::unique_ptr<Mp3SizeWiring> m_mp3Size;
