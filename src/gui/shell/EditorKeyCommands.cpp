@@ -24,7 +24,16 @@ bool EditorKeyCommands::eventFilter(QObject *watched, QEvent *event)
     if (m_plainStyle && m_plainStyle())
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
-    const QString command = m_keys(key->key(), key->modifiers() & ~Qt::KeypadModifier);
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    QString command = m_keys(key->key(), modifiers);
+    if (type == QEvent::KeyPress && !key->isAutoRepeat()) {
+        // People often let go of Ctrl or Shift a moment before the key: its release must
+        // still run what the press meant.
+        m_pressedKey = command.isEmpty() ? 0 : key->key();
+        m_pressedModifiers = modifiers;
+    }
+    if (type == QEvent::KeyRelease && !key->isAutoRepeat() && key->key() == m_pressedKey)
+        command = m_keys(key->key(), m_pressedModifiers);
     if (command.isEmpty())
         return false;
     if (type == QEvent::ShortcutOverride) {
@@ -32,8 +41,10 @@ bool EditorKeyCommands::eventFilter(QObject *watched, QEvent *event)
         event->accept();
         return true;
     }
-    if (type == QEvent::KeyRelease && !key->isAutoRepeat())
+    if (type == QEvent::KeyRelease && !key->isAutoRepeat()) {
+        m_pressedKey = 0;
         m_commands.trigger(command);
+    }
     return true;
 }
 

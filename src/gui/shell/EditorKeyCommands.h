@@ -33,6 +33,9 @@ private:
     CommandRegistry &m_commands;
     KeyMap m_keys;
     std::function<bool()> m_plainStyle;
+    // The key last pressed that runs a command, with its modifiers, until released.
+    int m_pressedKey = 0;
+    Qt::KeyboardModifiers m_pressedModifiers;
 };
 
 } // namespace vellora

@@ -122,22 +122,28 @@ void EditingWiringTest::editorKeysRunTheirCommands_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<QString>("expected"); // "find" (window open with the selection), "next", "previous", "bookmark", ""
+    QTest::addColumn<bool>("modifierLetGoFirst");
     const QString skinned = QStringLiteral("abc");
     const QString plain = QStringLiteral("普通可调节边框窗口");
     const Qt::KeyboardModifiers none;
-    QTest::newRow("Ctrl+F") << skinned << int(Qt::Key_F) << Qt::KeyboardModifiers(Qt::ControlModifier) << "find";
-    QTest::newRow("Ctrl+R") << skinned << int(Qt::Key_R) << Qt::KeyboardModifiers(Qt::ControlModifier) << "find";
+    QTest::newRow("Ctrl+F") << skinned << int(Qt::Key_F) << Qt::KeyboardModifiers(Qt::ControlModifier) << "find" << false;
+    QTest::newRow("Ctrl+R") << skinned << int(Qt::Key_R) << Qt::KeyboardModifiers(Qt::ControlModifier) << "find" << false;
     QTest::newRow("Ctrl+Shift+F") << skinned << int(Qt::Key_F)
-                                  << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier) << "";
-    QTest::newRow("F3") << skinned << int(Qt::Key_F3) << none << "next";
-    QTest::newRow("Shift+F3") << skinned << int(Qt::Key_F3) << Qt::KeyboardModifiers(Qt::ShiftModifier) << "previous";
-    QTest::newRow("F5") << skinned << int(Qt::Key_F5) << none << "bookmark";
+                                  << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier) << "" << false;
+    QTest::newRow("F3") << skinned << int(Qt::Key_F3) << none << "next" << false;
+    QTest::newRow("Shift+F3") << skinned << int(Qt::Key_F3) << Qt::KeyboardModifiers(Qt::ShiftModifier) << "previous" << false;
+    QTest::newRow("F5") << skinned << int(Qt::Key_F5) << none << "bookmark" << false;
     QTest::newRow("Ctrl+Alt+F5") << skinned << int(Qt::Key_F5)
-                                 << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier) << "bookmark";
-    QTest::newRow("F6") << skinned << int(Qt::Key_F6) << none << "";
+                                 << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier) << "bookmark" << false;
+    // The modifier let go a moment before the key still counts.
+    QTest::newRow("Ctrl let go before F") << skinned << int(Qt::Key_F) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                                          << "find" << true;
+    QTest::newRow("Shift let go before F3") << skinned << int(Qt::Key_F3) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                                            << "previous" << true;
+    QTest::newRow("F6") << skinned << int(Qt::Key_F6) << none << "" << false;
     // The plain style's menu bar carries the keys; the editor leaves them alone.
-    QTest::newRow("plain Ctrl+F") << plain << int(Qt::Key_F) << Qt::KeyboardModifiers(Qt::ControlModifier) << "";
-    QTest::newRow("plain F5") << plain << int(Qt::Key_F5) << none << "";
+    QTest::newRow("plain Ctrl+F") << plain << int(Qt::Key_F) << Qt::KeyboardModifiers(Qt::ControlModifier) << "" << false;
+    QTest::newRow("plain F5") << plain << int(Qt::Key_F5) << none << "" << false;
 }
 
 void EditingWiringTest::editorKeysRunTheirCommands()
@@ -146,12 +152,14 @@ void EditingWiringTest::editorKeysRunTheirCommands()
     QFETCH(int, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(QString, expected);
+    QFETCH(bool, modifierLetGoFirst);
     QTemporaryDir data;
     EditingRig rig(data.path());
     rig.settings.set(keys::SkinName, skin);
     rig.editor()->setPlainText(QStringLiteral("甲乙甲乙甲"));
     rig.select(2, 1); // the middle "甲"
-    QTest::keyClick(rig.editor(), Qt::Key(key), modifiers);
+    QTest::keyPress(rig.editor(), Qt::Key(key), modifiers);
+    QTest::keyRelease(rig.editor(), Qt::Key(key), modifierLetGoFirst ? Qt::NoModifier : modifiers);
 
     const auto *findWindow = rig.window.findChild<FindReplaceWindow *>();
     const bool findOpen = findWindow && findWindow->isVisible();
