@@ -1,10 +1,13 @@
 #include "app/Application.h"
 #include "core/common/ProgramVersion.h"
 
+#include "app/BookmarkWiring.h"
 #include "app/CaptureWiring.h"
 #include "app/TimedWiring.h"
 #include "app/FullScreenWiring.h"
+#include "app/SubtitleWiring.h"
 #include "core/shell/FullScreen.h"
+#include "app/EditingWiring.h"
 #include "core/capture/SelectionCapture.h"
 #include "gui/capture/CaptureIcons.h"
 #include "gui/reading/ReadingMenus.h"
@@ -23,6 +26,7 @@
 #include "app/VoiceWiring.h"
 
 #include "core/commands/CommandTable.h"
+#include "core/bookmarks/BookmarkFile.h"
 #include "core/common/AtomicFile.h"
 #include "core/library/ReadingListFile.h"
 #include "core/reading/segmentation/PauseSymbolTable.h"
@@ -35,7 +39,6 @@
 #include "platform/logind/LogindPowerService.h"
 #include "core/shell/SettingsTable.h"
 #include "core/shell/WindowPlacement.h"
-#include "gui/shell/EditorFormat.h"
 #include "gui/shell/MainWindow.h"
 #include "gui/shell/MessageBoxFailureNotifier.h"
 #include "gui/shell/TrayIcon.h"
@@ -132,6 +135,7 @@ void Application::startUp()
     AtomicFileWriter::removeStaleTemporaries(m_env.paths.dataDir,
                                              {DataPaths::iniFileName(), QString::fromLatin1(PauseSymbolTable::FileName),
                                               ReadingListFile::FileName});
+    BookmarkFile::removeStaleTemporaries(m_env.paths.dataDir);
 
     // Settings first: every later step reads them.
     const SettingsLoadResult loaded = LoadSettings(m_env.paths, m_store, m_settings);
@@ -168,6 +172,17 @@ void Application::startUp()
     m_library = std::make_unique<LibraryWiring>(*m_window, m_settings, m_commands, m_env.paths.dataDir,
                                                 m_documents->controller(),
                                                 m_reading ? &m_reading->controller() : nullptr, m_failures);
+
+    // The editor's tools and format, and the bookmarks of the document shown.
+    const auto plainStyle = [this] {
+        return m_settings.text(setting_keys::SkinName) == QStringLiteral("普通可调节边框窗口");
+    };
+    m_editing = std::make_unique<EditingWiring>(EditingWiring::Parts{
+        *m_window, m_settings, m_commands, m_documents->controller(), m_voices ? &m_voices->converter() : nullptr,
+        m_reading ? &m_reading->controller() : nullptr, plainStyle});
+    m_bookmarks = std::make_unique<BookmarkWiring>(BookmarkWiring::Parts{
+        *m_window, m_commands, m_documents->controller(), m_env.paths.dataDir,
+        m_reading ? &m_reading->ui() : nullptr, plainStyle});
 
     // The role rows, filled from their file, before any document can bring a role header.
     if (m_reading)
@@ -219,6 +234,10 @@ void Application::startUp()
             TimedWiring::Parts{*m_window, m_settings, m_commands, m_reading->controller(), m_reading->ui().commands(),
                                m_library->list(), m_library->order(), m_env.paths.dataDir},
             std::move(m_env.timed));
+        // The desktop subtitle, following the sentence read and the words heard.
+        m_subtitle = std::make_unique<SubtitleWiring>(SubtitleWiring::Parts{
+            *m_window, m_settings, m_commands, m_reading->controller(), m_speech->mainEngine(),
+            m_speech->secondEngine(), m_voices->state()});
     }
     // Full-screen reading: the editor over the whole screen, reading going on.
     m_fullScreen = std::make_unique<FullScreenWiring>(*m_window, m_commands);
@@ -235,8 +254,8 @@ void Application::startUp()
     m_windowState.setCaption(programTitle());
     m_tray->show();
 
-    // Editor font and colours; task list and its timer.
-    EditorFormat::fromSettings(m_settings).applyTo(*m_window->editor());
+    // Editor font, colours and word wrap; task list and its timer.
+    m_editing->applyFormat();
 
     // Shown, or only in the tray; without a tray host the window must stay reachable.
     // Settings that could not be read (an empty or unreadable ini.ini) never hide it.
@@ -277,6 +296,8 @@ void Application::startUp()
         m_capture->startUp();
     if (m_timed)
         m_timed->startUp();
+    if (m_subtitle)
+        m_subtitle->startUp();
 
     // Reopening the last document.
     m_library->reopenLastDocument();
@@ -379,6 +400,7 @@ void Application::exitProgram()
     m_library->storeAtExit();
     if (m_capture)
         m_capture->storeAtExit();
+    m_bookmarks->storeAtExit();
 
     m_settings.set(keys::MainWindowVisible, m_window->isVisible());
 

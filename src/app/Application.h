@@ -20,9 +20,12 @@
 namespace vellora {
 
 struct CaptureDevices;
+class BookmarkWiring;
 class CaptureWiring;
 class FullScreenWiring;
+class SubtitleWiring;
 class TimedWiring;
+class EditingWiring;
 class DocumentsWiring;
 class LibraryWiring;
 class HotkeyBackend;
@@ -100,6 +103,7 @@ public:
     CaptureWiring *capture() const { return m_capture.get(); }
     TimedWiring *timed() const { return m_timed.get(); }
     FullScreenWiring *fullScreen() const { return m_fullScreen.get(); }
+    SubtitleWiring *subtitle() const { return m_subtitle.get(); }
     Settings &settings() { return m_settings; }
     WindowState &windowState() { return m_windowState; }
     SettingsStore &store() { return m_store; }
@@ -113,6 +117,8 @@ public:
     ReadingWiring *reading() const { return m_reading.get(); }
     LibraryWiring *library() const { return m_library.get(); }
     SoundFileWiring *soundFiles() const { return m_soundFiles.get(); }
+    EditingWiring *editing() const { return m_editing.get(); }
+    BookmarkWiring *bookmarks() const { return m_bookmarks.get(); }
     bool hasExited() const { return m_exited; }
     // Start-up has run to its end (page changes then apply pending settings).
     bool isStartUpDone() const { return m_startUpDone; }
@@ -140,6 +146,8 @@ private:
     std::unique_ptr<VoiceWiring> m_voices;
     std::unique_ptr<ReadingWiring> m_reading;
     std::unique_ptr<LibraryWiring> m_library;
+    std::unique_ptr<EditingWiring> m_editing;
+    std::unique_ptr<BookmarkWiring> m_bookmarks;
     std::unique_ptr<RoleWiring> m_roles;
     std::unique_ptr<SoundFileWiring> m_soundFiles;
     std::unique_ptr<Mp3SizeWiring> m_mp3Size;
@@ -151,6 +159,7 @@ private:
     std::unique_ptr<CaptureWiring> m_capture;
     std::unique_ptr<TimedWiring> m_timed;
     std::unique_ptr<FullScreenWiring> m_fullScreen;
+    std::unique_ptr<SubtitleWiring> m_subtitle;
     std::unique_ptr<AutostartMenuAction> m_autostartMenu;
     FailureNotifier m_noFailures;
     FailureNotifier *m_failures = &m_noFailures;

@@ -20,10 +20,9 @@ FullScreenWiring::FullScreenWiring(MainWindow &window, CommandRegistry &commands
             [&commands](bool on) { commands.setChecked(SubtitleFullScreen, on); });
     connect(&window, &MainWindow::leaveFullScreenRequested, m_fullScreen.get(), &FullScreen::leave);
 
-    window.readingMenu()->addSeparator();
+    // After the subtitle's item, in its group.
     CommandAction::addTo(window.readingMenu(), commands, SubtitleFullScreen, CommandAction::Naming::Unnamed);
     QMenu *editor = window.editMenu();
-    editor->addSeparator();
     CommandAction::addTo(editor, commands, SubtitleFullScreen, CommandAction::Naming::Unnamed);
     editor->addAction(window.exitFullScreenAction());
 }

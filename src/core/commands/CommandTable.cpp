@@ -1,11 +1,14 @@
 #include "core/commands/CommandTable.h"
 
+#include "core/editing/EditingCommands.h"
+
 namespace vellora {
 
 const QList<CommandDefinition> &commandTable()
 {
     using namespace command_ids;
-    static const QList<CommandDefinition> table = {
+    static const QList<CommandDefinition> table = [] {
+    QList<CommandDefinition> made = {
         {ReadingStart, QStringLiteral("朗读"), {{menu_names::Tray, QStringLiteral("开始朗读")}}},
         {ReadingPause, QStringLiteral("暂停/继续"), {{menu_names::Tray, QStringLiteral("暂停/继续朗读")}}},
         {ReadingStop, QStringLiteral("停止"), {{menu_names::Tray, QStringLiteral("停止朗读")}}},
@@ -70,10 +73,18 @@ const QList<CommandDefinition> &commandTable()
         {SelectionCollect, QStringLiteral("收集选中文本"), {}},
         {SelectionSaveCollected, QStringLiteral("保存收集到的文本"), {}},
 
+        {BookmarksOpen, QStringLiteral("书签...添加/打开"), {{menu_names::Editor, QStringLiteral("添加到书签")}}},
+
         {AppToggleWindow, QStringLiteral("显示/隐藏主程序窗口"), {}},
         {AppRestart, QStringLiteral("退出重启"), {}},
         {AppExit, QStringLiteral("退出"), {}},
     };
+    // The editor's commands, in the order of their menu.
+    for (const EditingCommand command : EditingCommands::all())
+        made.insert(made.size() - 3, {EditingCommands::commandId(command), EditingCommands::caption(command), {},
+                                      command == EditingCommand::WordWrap});
+    return made;
+    }();
     return table;
 }
 

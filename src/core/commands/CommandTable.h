@@ -98,6 +98,10 @@ inline const QString SubtitleFullScreen = QStringLiteral("subtitle.fullScreen");
 inline const QString SelectionRead = QStringLiteral("selection.read");
 inline const QString SelectionCollect = QStringLiteral("selection.collect");
 inline const QString SelectionSaveCollected = QStringLiteral("selection.saveCollected");
+// The bookmark window, opened for adding at the editor's selection.
+inline const QString BookmarksOpen = QStringLiteral("bookmarks.open");
+// The editor's edit, find and format commands and its text tools are named by
+// EditingCommands::commandId ("edit.find", "edit.toTraditional", ...).
 inline const QString AppToggleWindow = QStringLiteral("app.toggleWindow");
 inline const QString AppRestart = QStringLiteral("app.restart");
 inline const QString AppExit = QStringLiteral("app.exit");

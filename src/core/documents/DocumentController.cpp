@@ -97,6 +97,7 @@ void DocumentController::newDocument()
 {
     clear();
     showPageBarByPages();
+    emit documentShown();
 }
 
 QString DocumentController::rememberedFolder() const
@@ -224,6 +225,7 @@ void DocumentController::showDecoded(QByteArray fileBytes)
     afterSplitOff();
     m_document.textOnDisk = m_document.wholeText;
     putInUnedited();
+    emit documentShown();
 }
 
 void DocumentController::importWithEditorDialog()
@@ -297,6 +299,7 @@ bool DocumentController::adoptWrittenFile(const QString &path, const QByteArray 
     if (path.isEmpty() || m_document.isPaged() || EditorText::toDocumentBytes(m_view.editorText()) != fileBytes)
         return false;
     takePath(path);
+    emit documentShown();
     m_document.textOnDisk = fileBytes;
     m_document.fileMissing = false;
     m_document.pageEditsKept = false;
@@ -325,6 +328,7 @@ bool DocumentController::saveTo(QString target)
         if (written && target != m_document.path) {
             takePath(target);
             m_list->selectEntryFor(target);
+            emit documentShown();
         }
     }
     // The mark stays while the text is not on disk (a cancelled dialog or a failed write).

@@ -83,6 +83,9 @@ signals:
     // The document's entry in the reading list changed (opened, saved, page turned while
     // reading, files dropped): the list is saved with the document's position.
     void progressSettled();
+    // Another document is shown, or the shown one took another file name: loaded, new,
+    // or saved under a new name. What belongs to a document (its bookmarks) follows.
+    void documentShown();
 
 private:
     void clear();

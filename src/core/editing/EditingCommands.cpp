@@ -1,5 +1,7 @@
 #include "core/editing/EditingCommands.h"
 
+#include <QHash>
+
 namespace vellora {
 
 QString EditingCommands::caption(EditingCommand command)
@@ -63,6 +65,50 @@ QString EditingCommands::caption(EditingCommand command)
         return QStringLiteral("字体大小设置");
     }
     return QString();
+}
+
+QString EditingCommands::commandId(EditingCommand command)
+{
+    using C = EditingCommand;
+    static const QHash<C, QString> ids = {
+        {C::Undo, QStringLiteral("edit.undo")},
+        {C::Redo, QStringLiteral("edit.redo")},
+        {C::Cut, QStringLiteral("edit.cut")},
+        {C::Copy, QStringLiteral("edit.copy")},
+        {C::Paste, QStringLiteral("edit.paste")},
+        {C::Delete, QStringLiteral("edit.delete")},
+        {C::SelectAll, QStringLiteral("edit.selectAll")},
+        {C::SelectBeforeCaret, QStringLiteral("edit.selectBeforeCaret")},
+        {C::SelectAfterCaret, QStringLiteral("edit.selectAfterCaret")},
+        {C::Find, QStringLiteral("edit.find")},
+        {C::FindPrevious, QStringLiteral("edit.findPrevious")},
+        {C::FindNext, QStringLiteral("edit.findNext")},
+        {C::Replace, QStringLiteral("edit.replace")},
+        {C::DeleteEmptyLines, QStringLiteral("edit.deleteEmptyLines")},
+        {C::DeleteSelectedCharacters, QStringLiteral("edit.deleteSelectedCharacters")},
+        {C::DeleteLineBreaksInSelection, QStringLiteral("edit.deleteLineBreaksInSelection")},
+        {C::IndentFirstLines, QStringLiteral("edit.indentFirstLines")},
+        {C::EmptyLineAfterParagraphs, QStringLiteral("edit.emptyLineAfterParagraphs")},
+        {C::SelectionToLower, QStringLiteral("edit.selectionToLower")},
+        {C::SelectionToUpper, QStringLiteral("edit.selectionToUpper")},
+        {C::SelectionToHalfWidth, QStringLiteral("edit.selectionToHalfWidth")},
+        {C::SelectionToFullWidth, QStringLiteral("edit.selectionToFullWidth")},
+        {C::ToTraditional, QStringLiteral("edit.toTraditional")},
+        {C::ToSimplified, QStringLiteral("edit.toSimplified")},
+        {C::WordWrap, QStringLiteral("edit.wordWrap")},
+        {C::RestoreDefaultFormat, QStringLiteral("edit.restoreDefaultFormat")},
+        {C::ColourSettings, QStringLiteral("edit.colourSettings")},
+        {C::FontSettings, QStringLiteral("edit.fontSettings")},
+    };
+    return ids.value(command);
+}
+
+QList<EditingCommand> EditingCommands::all()
+{
+    QList<EditingCommand> commands;
+    for (int i = int(EditingCommand::Undo); i <= int(EditingCommand::FontSettings); ++i)
+        commands << EditingCommand(i);
+    return commands;
 }
 
 QList<QList<EditingCommand>> EditingCommands::editGroups()

@@ -48,6 +48,10 @@ class EditingCommands {
 public:
     // The menu text.
     static QString caption(EditingCommand command);
+    // The id the command registry, hotkeys and the remote control know it by.
+    static QString commandId(EditingCommand command);
+    // Every command, in enum order.
+    static QList<EditingCommand> all();
     // The groups in menu order; the menus put a separator between two groups.
     static QList<QList<EditingCommand>> editGroups();     // menu "编辑" without the sub-menu
     static QList<QList<EditingCommand>> textToolGroups(); // sub-menu "文本编辑工具"

@@ -29,7 +29,7 @@ QString cutToBytes(const QString &line, int maxBytes)
 
 QString subtitleOpeningText(bool reading)
 {
-    return reading ? QStringLiteral("- 桌面字幕 - 正在朗读中，朗读到下一加后桌面字幕才能生效！")
+    return reading ? QStringLiteral("- 桌面字幕 - 正在朗读中，朗读到下一句后桌面字幕才能生效！")
                    : QStringLiteral("- 桌面字幕 - ");
 }
 

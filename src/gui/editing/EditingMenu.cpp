@@ -1,20 +1,33 @@
 #include "gui/editing/EditingMenu.h"
 
-#include <QAction>
+#include "gui/shell/CommandAction.h"
+
 #include <QMenu>
 
 namespace vellora {
 
-EditingMenu::EditingMenu(QObject *parent) : QObject(parent) {}
+namespace {
+
+// The keys the editor takes from key releases; shown beside their items.
+QKeySequence keyOf(EditingCommand command)
+{
+    switch (command) {
+    case EditingCommand::Find: return QKeySequence(QStringLiteral("Ctrl+F"));
+    case EditingCommand::Replace: return QKeySequence(QStringLiteral("Ctrl+R"));
+    case EditingCommand::FindNext: return QKeySequence(QStringLiteral("F3"));
+    case EditingCommand::FindPrevious: return QKeySequence(QStringLiteral("Shift+F3"));
+    default: return {};
+    }
+}
+
+} // namespace
+
+EditingMenu::EditingMenu(CommandRegistry &commands, QObject *parent) : QObject(parent), m_commands(commands) {}
 
 QAction *EditingMenu::addAction(QMenu *menu, EditingCommand command)
 {
-    const QString caption = EditingCommands::caption(command);
-    QAction *action = menu->addAction(caption);
-    action->setObjectName(caption);
-    if (command == EditingCommand::WordWrap)
-        action->setCheckable(true);
-    connect(action, &QAction::triggered, this, [this, command] { emit triggered(command); });
+    QAction *action = CommandAction::addTo(menu, m_commands, EditingCommands::commandId(command));
+    action->setShortcut(keyOf(command));
     m_actions.insert(command, action);
     return action;
 }
@@ -46,12 +59,6 @@ QMenu *EditingMenu::addTextToolsMenu(QMenu *menu)
             addAction(tools, command);
     }
     return tools;
-}
-
-void EditingMenu::setWordWrapChecked(bool checked)
-{
-    if (QAction *wrap = m_actions.value(EditingCommand::WordWrap))
-        wrap->setChecked(checked);
 }
 
 } // namespace vellora

@@ -10,13 +10,16 @@ class QMenu;
 
 namespace vellora {
 
-// The items of the editor's menu "编辑" and its sub-menu "文本编辑工具": one action per command,
-// named after its caption. The items only forward: `triggered` tells which command was
-// chosen. "自动换行" carries a check mark the program sets from "换行".
+class CommandRegistry;
+
+// The items of the editor's menu "编辑" and its sub-menu "文本编辑工具": one item per
+// registered editing command (EditingCommands::commandId), named after its caption. The
+// items only run their commands; whoever wires the editor attaches the handlers.
+// "自动换行" carries the check mark of its command. The find items show their keys.
 class EditingMenu : public QObject {
     Q_OBJECT
 public:
-    explicit EditingMenu(QObject *parent = nullptr);
+    explicit EditingMenu(CommandRegistry &commands, QObject *parent = nullptr);
 
     // Appends the edit, find and format items, and the sub-menu "文本编辑工具" after the find
     // items.
@@ -25,14 +28,11 @@ public:
     QMenu *addTextToolsMenu(QMenu *menu);
 
     QAction *action(EditingCommand command) const { return m_actions.value(command); }
-    void setWordWrapChecked(bool checked);
-
-signals:
-    void triggered(EditingCommand command);
 
 private:
     QAction *addAction(QMenu *menu, EditingCommand command);
 
+    CommandRegistry &m_commands;
     QMap<EditingCommand, QAction *> m_actions;
 };
 

@@ -1,7 +1,6 @@
 #include "core/bookmarks/BookmarkController.h"
 #include "core/bookmarks/BookmarkFile.h"
 #include "fakes/FindControl.h"
-#include "gui/bookmarks/BookmarkKey.h"
 #include "gui/bookmarks/BookmarkWindow.h"
 
 #include <QAction>
@@ -87,8 +86,6 @@ private slots:
     void dragReordersAndSaves();
     void newDocumentHidesAndRefills();
     void layoutFollowsTheSize();
-    void f5WithAnyModifiersOpens_data();
-    void f5WithAnyModifiersOpens();
 };
 
 void BookmarkWindowTest::opensWithTheSelectionAsName()
@@ -238,31 +235,6 @@ void BookmarkWindowTest::layoutFollowsTheSize()
     QCOMPARE(rig.list->geometry().bottom() + 1 + rig.add->height() + 60, 400);
     QCOMPARE(rig.add->y(), rig.list->geometry().bottom() + 1 + 10);
     QCOMPARE(rig.list->columnWidth(0), 500 - 30 - 181);
-}
-
-void BookmarkWindowTest::f5WithAnyModifiersOpens_data()
-{
-    QTest::addColumn<int>("key");
-    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
-    QTest::addColumn<bool>("opens");
-    QTest::newRow("F5") << int(Qt::Key_F5) << Qt::KeyboardModifiers() << true;
-    QTest::newRow("Ctrl+Shift+F5") << int(Qt::Key_F5) << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier)
-                                   << true;
-    QTest::newRow("F6") << int(Qt::Key_F6) << Qt::KeyboardModifiers() << false;
-}
-
-void BookmarkWindowTest::f5WithAnyModifiersOpens()
-{
-    QFETCH(int, key);
-    QFETCH(Qt::KeyboardModifiers, modifiers);
-    QFETCH(bool, opens);
-    Rig rig;
-    QPlainTextEdit editor;
-    BookmarkKey f5;
-    editor.installEventFilter(&f5);
-    QObject::connect(&f5, &BookmarkKey::pressed, &rig.window, &BookmarkWindow::openForAdding);
-    QTest::keyClick(&editor, Qt::Key(key), modifiers);
-    QCOMPARE(rig.window.isVisible(), opens);
 }
 
 QTEST_MAIN(BookmarkWindowTest)

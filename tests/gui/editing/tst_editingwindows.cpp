@@ -1,3 +1,4 @@
+#include "core/commands/CommandTable.h"
 #include "core/editing/FindReplace.h"
 #include "core/editing/ReplaceAll.h"
 #include "core/editing/TextToolCommands.h"
@@ -244,7 +245,8 @@ void EditingWindowsTest::menuItemsForwardTheirCommands()
 {
     QMenu menu;
     menu.setObjectName(QStringLiteral("编辑"));
-    EditingMenu items;
+    CommandRegistry commands(commandTable());
+    EditingMenu items(commands);
     items.addTo(&menu);
     auto *tools = menu.findChild<QMenu *>(QStringLiteral("文本编辑工具"));
     QVERIFY(tools);
@@ -262,15 +264,20 @@ void EditingWindowsTest::menuItemsForwardTheirCommands()
     for (const QString &caption : captions)
         QVERIFY2(menuAction(&menu, caption), qPrintable(caption));
 
-    QSignalSpy triggered(&items, &EditingMenu::triggered);
+    QStringList ran;
+    for (const EditingCommand command : EditingCommands::all())
+        commands.setHandler(EditingCommands::commandId(command),
+                            [&ran, command] { ran << EditingCommands::caption(command); });
+    commands.setOptionHandler(EditingCommands::commandId(EditingCommand::WordWrap),
+                              [&ran](bool checked) { ran << (checked ? "wrap on" : "wrap off"); });
     menuAction(tools, QStringLiteral("繁体转简体"))->trigger();
     menuAction(&menu, QStringLiteral("查找下一个"))->trigger();
-    QCOMPARE(triggered.size(), 2);
-    QCOMPARE(triggered.at(0).at(0).value<EditingCommand>(), EditingCommand::ToSimplified);
-    QCOMPARE(triggered.at(1).at(0).value<EditingCommand>(), EditingCommand::FindNext);
-    items.setWordWrapChecked(true);
+    menuAction(&menu, QStringLiteral("自动换行"))->trigger();
+    QCOMPARE(ran, QStringList({"繁体转简体", "查找下一个", "wrap on"}));
+    QCOMPARE(items.action(EditingCommand::FindPrevious)->shortcut(), QKeySequence(QStringLiteral("Shift+F3")));
+    commands.setChecked(EditingCommands::commandId(EditingCommand::WordWrap), false);
     QVERIFY(items.action(EditingCommand::WordWrap)->isCheckable());
-    QVERIFY(items.action(EditingCommand::WordWrap)->isChecked());
+    QVERIFY(!items.action(EditingCommand::WordWrap)->isChecked());
 }
 
 void EditingWindowsTest::editCommandsSelectAroundTheCaret()

@@ -1,6 +1,6 @@
 #include "core/shell/FontAliases.h"
 #include "fakes/TestDataDir.h"
-#include "gui/shell/EditorFormat.h"
+#include "gui/editing/EditorFormatView.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -41,7 +41,7 @@ void EditorFormatTest::storedFormatReachesTheEditor()
     data.settings.setInMemory(QStringLiteral("编辑器文本颜色"), QStringLiteral("255"));        // red
     data.settings.setInMemory(QStringLiteral("编辑器背景颜色"), QStringLiteral("12632256"));   // 0xC0C0C0
     QPlainTextEdit editor;
-    EditorFormat::fromSettings(data.settings).applyTo(editor);
+    EditorFormatView::apply(editor, EditorFormatSettings::load(data.settings));
 
     QCOMPARE(editor.font().family(), installedFontFamily(QStringLiteral("黑体"), QFontDatabase::families()));
     QCOMPARE(editor.font().pointSize(), 16);
@@ -53,7 +53,7 @@ void EditorFormatTest::storedFormatReachesTheEditor()
     QCOMPARE(data.settings.text(QStringLiteral("编辑器字体名称")), QStringLiteral("黑体"));
 
     data.settings.setInMemory(QStringLiteral("编辑器字体字形"), QStringLiteral("假"));
-    EditorFormat::fromSettings(data.settings).applyTo(editor);
+    EditorFormatView::apply(editor, EditorFormatSettings::load(data.settings));
     QVERIFY(!editor.font().bold());
 }
 
@@ -79,7 +79,7 @@ void EditorFormatTest::windowsFontNameDrawsChinese()
     data.settings.setInMemory(QStringLiteral("编辑器字体名称"), fontName);
     data.settings.setInMemory(QStringLiteral("编辑器字体大小"), QStringLiteral("12"));
     QPlainTextEdit editor;
-    EditorFormat::fromSettings(data.settings).applyTo(editor);
+    EditorFormatView::apply(editor, EditorFormatSettings::load(data.settings));
 
     // The editor's own font holds the glyphs. (QFontMetrics::inFontUcs4 would also count
     // the per-character fallback, so the font file itself is asked through QRawFont; for
