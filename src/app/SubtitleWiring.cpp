@@ -8,6 +8,7 @@
 #include "core/reading/position/SpokenWordMark.h"
 #include "core/reading/speech/SentenceSpeaker.h"
 #include "core/reading/voices/VoiceSettings.h"
+#include "core/shell/Settings.h"
 #include "core/subtitle/CompositingProbe.h"
 #include "core/subtitle/SubtitleHighlight.h"
 #include "core/subtitle/SubtitleStyle.h"
@@ -100,7 +101,8 @@ SubtitleWiring::~SubtitleWiring()
 
 void SubtitleWiring::startUp()
 {
-    if (m_settings->style().openAtStart)
+    // Read now, not when made: the settings are loaded in between.
+    if (m_parts.settings.get(keys::DesktopSubtitles))
         open();
 }
 
