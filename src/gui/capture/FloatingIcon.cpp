@@ -128,17 +128,17 @@ void FloatingIcon::buildPanel()
 
     const QList<FloatingIconButton> &buttons = floating_icon::panelButtons();
     for (int i = 0; i < buttons.size(); ++i) {
-        const FloatingIconButton &spec = buttons.at(i);
-        const bool isReturn = spec.action == FloatingIconButton::Action::Return;
+        const FloatingIconButton &entry = buttons.at(i);
+        const bool isReturn = entry.action == FloatingIconButton::Action::Return;
         QToolButton *button = isReturn ? (m_back = new StarredButton(this)) : new QToolButton(this);
-        button->setObjectName(spec.caption);
-        button->setText(glyphFor(spec.caption));
+        button->setObjectName(entry.caption);
+        button->setText(glyphFor(entry.caption));
         button->setFocusPolicy(Qt::NoFocus);
         button->setGeometry(QRect(panelPlace(i), QSize(IconSize, IconSize)));
         button->hide();
         m_panel.append(button);
         if (!isReturn) {
-            const QString name = spec.caption;
+            const QString name = entry.caption;
             connect(button, &QToolButton::clicked, this, [this, name] { emit searchRequested(name); });
             button->setContextMenuPolicy(Qt::CustomContextMenu);
             connect(button, &QWidget::customContextMenuRequested, this,

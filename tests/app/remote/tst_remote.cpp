@@ -4,6 +4,7 @@
 #include "core/commands/ActionNames.h"
 #include "core/reading/control/ReadingController.h"
 #include "core/remote/ReaderBusNames.h"
+#include "fakes/PrivateBus.h"
 #include "fakes/gui/MainWindowRig.h"
 #include "platform/dbus/ReaderBus.h"
 #include "platform/dbus/ReaderClient.h"
@@ -447,47 +448,16 @@ void RemoteTest::theStartedProgramAnswers()
              ReaderClient::NotRunning);
 }
 
-namespace {
-
-// A session bus of the test's own, in place before the application object exists (the
-// platform may reach the bus as it starts): the test never reaches the user's.
-class PrivateBus {
-public:
-    PrivateBus()
-    {
-        FILE *daemon = ::popen("dbus-daemon --session --fork --print-address=1 --print-pid=1", "r");
-        if (!daemon)
-            return;
-        char line[512];
-        if (std::fgets(line, sizeof line, daemon))
-            m_address = QByteArray(line).trimmed();
-        if (std::fgets(line, sizeof line, daemon))
-            m_pid = QByteArray(line).trimmed().toInt();
-        ::pclose(daemon);
-        if (started())
-            qputenv("DBUS_SESSION_BUS_ADDRESS", m_address);
-    }
-    ~PrivateBus()
-    {
-        if (m_pid > 0)
-            ::kill(m_pid, SIGTERM);
-    }
-    bool started() const { return m_address.startsWith("unix:") && m_pid > 0; }
-
-private:
-    QByteArray m_address;
-    pid_t m_pid = 0;
-};
-
-} // namespace
-
 int main(int argc, char *argv[])
 {
-    const PrivateBus bus;
+    // A session bus of the test's own, in place before the application object exists
+    // (the platform may reach the bus as it starts): the test never reaches the user's.
+    const vellora::test::PrivateBus bus;
     if (!bus.started()) {
         std::fputs("tst_remote: dbus-daemon (package dbus-daemon) did not start a private session bus\n", stderr);
         return 1;
     }
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
     QApplication app(argc, argv);
     RemoteTest test;
     return QTest::qExec(&test, argc, argv);

@@ -1,3 +1,4 @@
+#include "fakes/PrivateBus.h"
 #include "platform/logind/LogindPowerService.h"
 
 #include <QDBusConnection>
@@ -16,36 +17,9 @@
 #include <unistd.h>
 
 using namespace vellora;
+using vellora::test::PrivateBus;
 
 namespace {
-
-// A bus daemon of the test's own: the stand-in logind never meets the real one.
-class PrivateBus {
-public:
-    PrivateBus()
-    {
-        FILE *daemon = ::popen("dbus-daemon --session --fork --print-address=1 --print-pid=1", "r");
-        if (!daemon)
-            return;
-        char line[512];
-        if (std::fgets(line, sizeof line, daemon))
-            m_address = QString::fromUtf8(QByteArray(line).trimmed());
-        if (std::fgets(line, sizeof line, daemon))
-            m_pid = QByteArray(line).trimmed().toInt();
-        ::pclose(daemon);
-    }
-    ~PrivateBus()
-    {
-        if (m_pid > 0)
-            ::kill(m_pid, SIGTERM);
-    }
-    bool started() const { return m_address.startsWith(QStringLiteral("unix:")) && m_pid > 0; }
-    QString address() const { return m_address; }
-
-private:
-    QString m_address;
-    pid_t m_pid = 0;
-};
 
 // What the stand-in logind was asked; written on its thread, read by the test.
 struct Requests {
