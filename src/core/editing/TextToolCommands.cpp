@@ -2,14 +2,19 @@
 
 #include "core/editing/TextTools.h"
 
+#include <algorithm>
+
 namespace vellora {
 
 bool TextToolCommands::replaceWhole(const QString &changed, const QString &text)
 {
     if (changed == text)
         return false;
+    const int caret = m_editor.selectionStart();
     m_editor.select(0, int(text.size()));
     m_editor.replaceSelection(changed);
+    // The reader stays where they were instead of being taken to the end of the text.
+    m_editor.select(std::min(caret, int(changed.size())), 0);
     return true;
 }
 

@@ -213,6 +213,9 @@ void TextToolsTest::wholeTextToolsReplaceTheWholeTextAsOneStep()
     QVERIFY(tools.run(Tool(tool)));
     QCOMPARE(editor.content, expected);
     QCOMPARE(editor.undoSteps, 1);
+    // The caret stays where it was (within the new text), nothing selected.
+    QCOMPARE(editor.start, std::min(selectionStart, int(expected.size())));
+    QCOMPARE(editor.length, 0);
 }
 
 void TextToolsTest::selectionToolsChangeOnlyTheSelection_data()
