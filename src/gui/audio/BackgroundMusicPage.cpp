@@ -1,7 +1,7 @@
 #include "gui/audio/BackgroundMusicPage.h"
 
 #include "gui/audio/AudioDialogs.h"
-#include "gui/audio/ListDragReorder.h"
+#include "gui/shell/ListDragReorder.h"
 #include "gui/shell/NamedControl.h"
 
 #include "core/audio/music/BackgroundMusic.h"

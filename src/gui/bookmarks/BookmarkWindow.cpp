@@ -1,7 +1,7 @@
 #include "gui/bookmarks/BookmarkWindow.h"
 
 #include "core/bookmarks/BookmarkController.h"
-#include "gui/bookmarks/RowDragReorder.h"
+#include "gui/shell/ListDragReorder.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -63,7 +63,7 @@ BookmarkWindow::BookmarkWindow(BookmarkController &controller, QWidget *parent)
     m_view->header()->setStretchLastSection(false);
     for (int column = PageColumn; column < ColumnCount; ++column)
         m_view->setColumnWidth(column, NumberColumnWidth);
-    m_drag = new RowDragReorder(*m_view);
+    m_drag = new ListDragReorder(m_view);
 
     m_add = button(QStringLiteral("添加"), QStringLiteral("按钮添加"), this);
     m_remove = button(QStringLiteral("删除"), QStringLiteral("按钮删除"), this);
@@ -89,7 +89,7 @@ BookmarkWindow::BookmarkWindow(BookmarkController &controller, QWidget *parent)
     connect(m_view, &QTreeWidget::itemChanged, this, &BookmarkWindow::itemEdited);
     connect(m_view, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { m_menu->popup(m_view->viewport()->mapToGlobal(at)); });
-    connect(m_drag, &RowDragReorder::moveRequested, &m_controller, &BookmarkController::moveRow);
+    connect(m_drag, &ListDragReorder::rowMoved, &m_controller, &BookmarkController::moveRow);
     connect(rename, &QAction::triggered, this, &BookmarkWindow::renameSelected);
     connect(m_saveChanges, &QAction::triggered, &m_controller, &BookmarkController::save);
     connect(remove, &QAction::triggered, &m_controller, &BookmarkController::removeSelected);

@@ -13,7 +13,7 @@ class QTreeWidgetItem;
 namespace vellora {
 
 class BookmarkController;
-class RowDragReorder;
+class ListDragReorder;
 
 // The bookmark window "书签": the name box 编辑框1, the list view 超级列表框 (name,
 // page, start, length), the buttons 按钮添加, 按钮删除 and 按钮定位, and the list's
@@ -55,7 +55,7 @@ private:
     QPushButton *m_goTo = nullptr;
     QMenu *m_menu = nullptr;
     QAction *m_saveChanges = nullptr;
-    RowDragReorder *m_drag = nullptr;
+    ListDragReorder *m_drag = nullptr;
     bool m_showing = false; // the view is being filled, not changed by the user
     bool m_committingEdit = false;
 };

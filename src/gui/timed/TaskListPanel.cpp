@@ -1,6 +1,6 @@
 #include "gui/timed/TaskListPanel.h"
 
-#include "gui/audio/ListDragReorder.h"
+#include "gui/shell/ListDragReorder.h"
 #include "gui/shell/NamedControl.h"
 
 #include "core/common/Clock.h"

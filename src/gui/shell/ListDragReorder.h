@@ -15,6 +15,9 @@ class ListDragReorder : public QObject {
 public:
     explicit ListDragReorder(QTreeWidget *view);
 
+    // A row is being dragged: the selection moving under the pointer is not the user's choice.
+    bool dragging() const { return m_source >= 0; }
+
 signals:
     void rowMoved(int from, int to);
 

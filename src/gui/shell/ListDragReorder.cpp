@@ -1,4 +1,4 @@
-#include "gui/audio/ListDragReorder.h"
+#include "gui/shell/ListDragReorder.h"
 
 #include <QMouseEvent>
 #include <QTreeWidget>
