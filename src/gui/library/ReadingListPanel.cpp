@@ -1,5 +1,7 @@
 #include "gui/library/ReadingListPanel.h"
 
+#include "gui/shell/ListDragReorder.h"
+
 #include "core/commands/CommandTable.h"
 #include "core/library/ReadingListController.h"
 #include "gui/shell/CommandAction.h"
@@ -72,7 +74,9 @@ ReadingListPanel::ReadingListPanel(ReadingListController &list, CommandRegistry 
     m_view->header()->setStretchLastSection(false);
     m_view->header()->setSectionResizeMode(FileNameColumn, QHeaderView::Stretch);
     m_view->installEventFilter(this);
-    m_view->viewport()->installEventFilter(this);
+    // Rows are reordered by dragging them.
+    m_drag = new ListDragReorder(m_view);
+    connect(m_drag, &ListDragReorder::rowMoved, this, [this](int from, int to) { m_list.moveRow(from, to); });
     layout->addWidget(m_view, 1);
 
     auto *bottom = new QHBoxLayout;
@@ -196,75 +200,14 @@ void ReadingListPanel::showSelection(int row)
 
 void ReadingListPanel::userSelectionChanged()
 {
-    if (m_showing || m_dragSource >= 0)
+    if (m_showing || m_drag->dragging())
         return;
     const QList<QTreeWidgetItem *> selected = m_view->selectedItems();
     m_list.rowSelectedByUser(selected.isEmpty() ? -1 : m_view->indexOfTopLevelItem(selected.first()));
 }
 
-bool ReadingListPanel::dragEvent(QEvent *event)
-{
-    auto *mouse = static_cast<QMouseEvent *>(event);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        if (mouse->button() == Qt::LeftButton) {
-            m_pressed = true;
-            m_dragSource = -1;
-            m_dragTarget = -1;
-        }
-        return false;
-    case QEvent::MouseMove: {
-        if (!(mouse->buttons() & Qt::LeftButton) || !m_pressed) {
-            m_pressed = false;
-            m_dragSource = -1;
-            m_dragTarget = -1;
-            m_view->viewport()->unsetCursor();
-            return false;
-        }
-        if (m_dragSource < 0) {
-            m_dragSource = m_list.list().selectedRow();
-            if (m_dragSource < 0)
-                return false;
-            m_view->viewport()->setCursor(Qt::DragMoveCursor);
-        }
-        QTreeWidgetItem *under = m_view->itemAt(mouse->position().toPoint());
-        if (under) {
-            m_dragTarget = m_view->indexOfTopLevelItem(under);
-            showSelection(m_dragTarget);
-            const int beside = m_dragSource < m_dragTarget ? m_dragTarget + 1 : m_dragTarget - 1;
-            if (QTreeWidgetItem *next = m_view->topLevelItem(beside))
-                m_view->scrollToItem(next);
-        }
-        return true;
-    }
-    case QEvent::MouseButtonRelease: {
-        if (mouse->button() != Qt::LeftButton)
-            return false;
-        const int source = m_dragSource;
-        const int target = m_dragTarget;
-        m_pressed = false;
-        m_dragSource = -1;
-        m_dragTarget = -1;
-        m_view->viewport()->unsetCursor();
-        if (source >= 0 && target >= 0) {
-            m_list.moveRow(source, target);
-            return true;
-        }
-        return false;
-    }
-    default:
-        return false;
-    }
-}
-
 bool ReadingListPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_view->viewport()) {
-        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove
-            || event->type() == QEvent::MouseButtonRelease)
-            return dragEvent(event);
-        return false;
-    }
     if (watched == m_view && event->type() == QEvent::KeyPress) {
         const int keyCode = static_cast<QKeyEvent *>(event)->key();
         if (keyCode == Qt::Key_Return || keyCode == Qt::Key_Enter) {

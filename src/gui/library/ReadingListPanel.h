@@ -9,6 +9,8 @@ class QTreeWidget;
 
 namespace vellora {
 
+class ListDragReorder;
+
 class CommandRegistry;
 class ReadingListController;
 
@@ -42,7 +44,6 @@ private:
     void showSelection(int row);
     void userSelectionChanged();
     // Drag reordering of the list view.
-    bool dragEvent(QEvent *event);
 
     ReadingListController &m_list;
     CommandRegistry &m_commands;
@@ -53,9 +54,7 @@ private:
     QMenu *m_orderMenu = nullptr;
     bool m_showing = false; // the view is being filled, not changed by the user
     // The drag: no source until the first move with the left button held.
-    int m_dragSource = -1;
-    int m_dragTarget = -1;
-    bool m_pressed = false;
+    ListDragReorder *m_drag = nullptr;
 };
 
 } // namespace vellora

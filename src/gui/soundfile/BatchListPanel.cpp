@@ -1,5 +1,7 @@
 #include "gui/soundfile/BatchListPanel.h"
 
+#include "gui/shell/ListDragReorder.h"
+
 #include "gui/shell/NamedControl.h"
 
 #include "core/soundfile/BatchList.h"
@@ -55,6 +57,9 @@ BatchListPanel::BatchListPanel(GenerationWindowModel &model, BatchList &list, Ba
     m_view->viewport()->setAcceptDrops(true);
     m_view->viewport()->installEventFilter(this);
     m_view->viewport()->setObjectName(QStringLiteral("拖放对象1"));
+    // Rows are reordered by dragging them.
+    auto *drag = new ListDragReorder(m_view);
+    connect(drag, &ListDragReorder::rowMoved, this, [this](int from, int to) { m_list.move(from, to); });
 
     auto *add = named(new QPushButton(QStringLiteral("添加文本文件"), this), "按钮添加");
     auto *remove = named(new QPushButton(QStringLiteral("删除"), this), "删除按钮");
@@ -162,54 +167,6 @@ bool BatchListPanel::eventFilter(QObject *watched, QEvent *event)
                 paths.append(url.toLocalFile());
         addPaths(paths);
         drop->acceptProposedAction();
-        return true;
-    }
-    case QEvent::MouseButtonPress: {
-        auto *press = static_cast<QMouseEvent *>(event);
-        if (press->button() == Qt::LeftButton) {
-            m_dragArmed = true;
-            m_dragSource = -1;
-        }
-        return false;
-    }
-    case QEvent::MouseMove: {
-        auto *move = static_cast<QMouseEvent *>(event);
-        if (!(move->buttons() & Qt::LeftButton) || !m_dragArmed) {
-            // Moving without the button cancels a drag.
-            if (m_dragSource >= 0)
-                m_view->viewport()->unsetCursor();
-            m_dragArmed = false;
-            m_dragSource = -1;
-            return false;
-        }
-        if (m_dragSource < 0) {
-            m_dragSource = m_list.selected();
-            m_view->viewport()->setCursor(Qt::DragMoveCursor);
-        }
-        if (QTreeWidgetItem *target = m_view->itemAt(move->position().toPoint())) {
-            const int row = m_view->indexOfTopLevelItem(target);
-            const int next = row > m_dragSource ? row + 1 : row - 1;
-            m_view->setCurrentItem(target);
-            if (QTreeWidgetItem *beyond = m_view->topLevelItem(next))
-                m_view->scrollToItem(beyond);
-        }
-        return true;
-    }
-    case QEvent::MouseButtonRelease: {
-        auto *release = static_cast<QMouseEvent *>(event);
-        const int source = m_dragSource;
-        m_dragArmed = false;
-        m_dragSource = -1;
-        if (source < 0)
-            return false;
-        m_view->viewport()->unsetCursor();
-        if (QTreeWidgetItem *target = m_view->itemAt(release->position().toPoint())) {
-            const int row = m_view->indexOfTopLevelItem(target);
-            if (row != source)
-                m_list.move(source, row);
-            else
-                m_list.select(source);
-        }
         return true;
     }
     default:

@@ -57,8 +57,6 @@ private:
     QTreeWidget *m_view;
     QLineEdit *m_folder;
     QMenu *m_menu;
-    int m_dragSource = -1;
-    bool m_dragArmed = false;
 };
 
 } // namespace vellora
