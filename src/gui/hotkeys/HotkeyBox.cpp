@@ -9,7 +9,11 @@ HotkeyBox::HotkeyBox(QWidget *parent) : QLineEdit(parent)
     // Keys build the text; the context menu's paste or a drop could put anything here.
     setContextMenuPolicy(Qt::NoContextMenu);
     setAcceptDrops(false);
-    setFixedSize(152, 24);
+    // Up to the classic width, narrower when the window is: three columns of boxes must
+    // fit the settings page of a window 700 pixels wide.
+    setFixedHeight(24);
+    setMinimumWidth(96);
+    setMaximumWidth(152);
     // An input method would turn the keys into text instead of a combination.
     setAttribute(Qt::WA_InputMethodEnabled, false);
 }

@@ -76,10 +76,15 @@ HotkeySettingsPanel::HotkeySettingsPanel(HotkeySettingsModel &model, QWidget *pa
         m_singleBoxes[std::size_t(i)] = named(new HotkeyBox(this), boxNames[std::size_t(i)]);
         row->addWidget(m_singleChecks[std::size_t(i)]);
         row->addWidget(m_singleBoxes[std::size_t(i)]);
-        if (i == 0)
-            row->addWidget(named(new QLabel(QStringLiteral("键朗读选中的文本（本热键全局有效，如要不需要请取消选中）"), this),
-                                 "键朗读选中的文本（本热键全局有效，如要不需要请取消选中）"));
-        row->addStretch();
+        if (i == 0) {
+            // The note wraps rather than widening the settings page past the window.
+            auto *note = named(new QLabel(QStringLiteral("键朗读选中的文本（本热键全局有效，如要不需要请取消选中）"), this),
+                               "键朗读选中的文本（本热键全局有效，如要不需要请取消选中）");
+            note->setWordWrap(true);
+            row->addWidget(note, 1);
+        } else {
+            row->addStretch();
+        }
         layout->addLayout(row);
         connect(m_singleChecks[std::size_t(i)], &QCheckBox::toggled, this, [this, i](bool checked) {
             if (!m_showing)

@@ -30,6 +30,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QScrollArea>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -163,6 +165,29 @@ private slots:
         QVERIFY(picture() != normal);
         emit run.app->capture()->capture().collectedMarkChanged(false);
         QCOMPARE(picture(), normal);
+        run.app->exitProgram();
+    }
+
+    // The scrolled pages grow downwards only: none is wider than the window shows, or a
+    // horizontal scroll bar would hide the right edge of every control.
+    void scrolledPagesFitTheWindowWidth()
+    {
+        QTemporaryDir tmp;
+        Harness run(tmp.path(), true, QString(), [] { return std::make_unique<SpeechWiring>(); });
+        run.app->startUp();
+        QTabWidget *tabs = run.window()->tabs();
+        for (const int page : {int(MainWindow::TimedPage), int(MainWindow::SettingsPage), int(MainWindow::HelpPage)}) {
+            tabs->setCurrentIndex(page);
+            auto *scroll = qobject_cast<QScrollArea *>(tabs->widget(page));
+            QVERIFY(scroll);
+            QTRY_VERIFY(scroll->viewport()->width() > 0);
+            const int needed = scroll->widget()->minimumSizeHint().width();
+            QVERIFY2(needed <= scroll->viewport()->width(),
+                     qPrintable(QStringLiteral("page %1 needs %2 of %3 pixels")
+                                    .arg(page)
+                                    .arg(needed)
+                                    .arg(scroll->viewport()->width())));
+        }
         run.app->exitProgram();
     }
 
