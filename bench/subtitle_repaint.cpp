@@ -4,16 +4,18 @@
 // a frame; the time per iteration is that of one frame.
 
 #include "core/shell/Settings.h"
-#include "core/shell/SettingsTable.h"
 #include "core/subtitle/CompositingProbe.h"
 #include "core/subtitle/SubtitleHighlight.h"
 #include "core/subtitle/SubtitleStyle.h"
 #include "fakes/FakeClock.h"
+#include "fakes/FreshDataDefaults.h"
 #include "gui/subtitle/SubtitleDialogs.h"
 #include "gui/subtitle/SubtitleWindow.h"
 
 #include <QApplication>
 #include <QImage>
+
+#include <memory>
 
 #include <benchmark/benchmark.h>
 
@@ -31,19 +33,35 @@ constexpr int PieceWidth = 1920 - 200;
 constexpr int Frames = 600;
 constexpr int FrameMs = 1000 / 60;
 
+// Settings as a fresh data folder has them, before anything reads them.
+struct FreshSettings {
+    Settings settings;
+    FreshSettings() { test::setDefaultSettings(settings); }
+};
+
+// The subtitle window over fresh settings with highlighting on, on a hand-driven clock.
+struct SubtitleRig : FreshSettings {
+    SubtitleSettings subtitle{settings};
+    test::FakeClock clock;
+    SubtitleHighlight highlight{clock, clock, PieceWidth};
+    FixedProbe probe;
+    StandardSubtitleDialogs dialogs;
+    std::unique_ptr<SubtitleWindow> window;
+
+    explicit SubtitleRig(bool compositing)
+    {
+        subtitle.setHighlightRead(true);
+        probe.compositing = compositing;
+        window = std::make_unique<SubtitleWindow>(subtitle, highlight, clock, probe, dialogs);
+    }
+};
+
 void BM_SubtitleRepaint40Chars(benchmark::State &state)
 {
-    Settings settings;
-    for (const SettingDefinition &definition : settingsTable())
-        settings.setInMemory(definition.key, definition.defaultValue);
-    SubtitleSettings subtitle(settings);
-    subtitle.setHighlightRead(true);
-    test::FakeClock clock;
-    SubtitleHighlight highlight(clock, clock, PieceWidth);
-    FixedProbe probe;
-    probe.compositing = state.range(0) != 0;
-    StandardSubtitleDialogs dialogs;
-    SubtitleWindow window(subtitle, highlight, clock, probe, dialogs);
+    SubtitleRig rig(state.range(0) != 0);
+    test::FakeClock &clock = rig.clock;
+    SubtitleHighlight &highlight = rig.highlight;
+    SubtitleWindow &window = *rig.window;
 
     const QString line =
         QStringLiteral("这是一句用来测量桌面字幕重绘所需时间的中文句子，长度正好是四十个字符。还有几个字");
@@ -76,16 +94,9 @@ BENCHMARK(BM_SubtitleRepaint40Chars)->Arg(1)->Arg(0)->Iterations(Frames)->Unit(b
 // pictures the frames copy from. Paid once per piece, every few seconds.
 void BM_SubtitleNewLine40Chars(benchmark::State &state)
 {
-    Settings settings;
-    for (const SettingDefinition &definition : settingsTable())
-        settings.setInMemory(definition.key, definition.defaultValue);
-    SubtitleSettings subtitle(settings);
-    subtitle.setHighlightRead(true);
-    test::FakeClock clock;
-    SubtitleHighlight highlight(clock, clock, PieceWidth);
-    FixedProbe probe;
-    StandardSubtitleDialogs dialogs;
-    SubtitleWindow window(subtitle, highlight, clock, probe, dialogs);
+    SubtitleRig rig(true);
+    SubtitleHighlight &highlight = rig.highlight;
+    SubtitleWindow &window = *rig.window;
     const QString lines[] = {
         QStringLiteral("这是一句用来测量桌面字幕重绘所需时间的中文句子，长度正好是四十个字符。还有几个字"),
         QStringLiteral("另外一句话也是四十个字符长，用来交替显示，免得画面的缓存被重复使用了。再多几个字"),
