@@ -62,11 +62,6 @@ QRect screenAt(QPoint pos)
     return {};
 }
 
-bool runInProgress(const ReadingController &reading)
-{
-    return reading.runInProgress() || reading.isPaused();
-}
-
 } // namespace
 
 void UrlOpener::open(const QUrl &url)
@@ -81,7 +76,7 @@ public:
         : m_window(window), m_reading(reading), m_documents(documents)
     {
     }
-    bool readingInProgress() const override { return runInProgress(m_reading); }
+    bool readingInProgress() const override { return m_reading.isBusy(); }
     void startReading() override { m_reading.startReading(); }
     void togglePause() override { m_reading.togglePause(); }
     void newDocument() override { m_documents.newDocument(); }
@@ -118,7 +113,7 @@ public:
     {
         connect(&m_reading, &ReadingController::unshownTextSpoken, &reader, &ClipboardReader::chunkSpoken);
     }
-    bool readingInProgress() const override { return runInProgress(m_reading); }
+    bool readingInProgress() const override { return m_reading.isBusy(); }
     void stopReading() override { m_reading.stopReading(); }
     void pasteAndRead(const QString &text) override { m_commands.readPasted(text); }
     void speakChunk(const QString &text) override

@@ -27,15 +27,6 @@
 
 namespace vellora {
 
-namespace {
-
-bool runInProgress(const ReadingController &reading)
-{
-    return reading.runInProgress() || reading.isPaused();
-}
-
-} // namespace
-
 // What a due task does.
 class TimedWiring::Runner final : public TaskRunner {
 public:
@@ -44,7 +35,7 @@ public:
     void readListFromTop() override { m_parts.order.readListFromTop(); }
     void openAndReadFile(const QString &path) override
     {
-        if (runInProgress(m_parts.reading))
+        if (m_parts.reading.isBusy())
             m_parts.reading.stopReading();
         if (m_parts.list.selectEntryFor(path))
             m_parts.order.loadSelectedEntryAndRead();
@@ -60,7 +51,7 @@ private:
 class TimedWiring::Speaker final : public AnnouncementSpeaker {
 public:
     explicit Speaker(Parts &parts) : m_parts(parts) {}
-    bool isReading() const override { return runInProgress(m_parts.reading); }
+    bool isReading() const override { return m_parts.reading.isBusy(); }
     void speakAnnouncement(const QString &text) override
     {
         QTabWidget *tabs = m_parts.window.tabs();
@@ -81,7 +72,7 @@ public:
     void setPlan(CurrentPlan &plan) { m_plan = &plan; }
 
     // PlanReading
-    bool isReading() const override { return runInProgress(m_parts.reading); }
+    bool isReading() const override { return m_parts.reading.isBusy(); }
     void startReading() override { m_parts.reading.startReading(); }
     void stopReading() override { m_parts.reading.stopReading(); }
     void readListFromTop() override { m_parts.order.readListFromTop(); }

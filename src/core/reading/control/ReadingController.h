@@ -164,6 +164,8 @@ public:
     ReadingKind kind() const { return m_kind; }
     // Reading, or waiting between two passes of the run (start key enabled, 重复朗读时钟 armed).
     bool runInProgress() const { return m_reading || repeatTimerArmed(); }
+    // A run in progress or a pause holding the engines: nothing else may speak now.
+    bool isBusy() const { return runInProgress() || m_paused; }
     // What is given to the engines, for observers (utteranceGiven); not for steering.
     const SentenceSpeaker &speaker() const { return m_speaker; }
     bool sentenceTimerArmed() const;
